@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the tarmac program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool dumpPrefs = false;
+    bool help = false;
+    int scene = 0;
+    double seconds = -1.0;  // <0: run until quit
+    int fps = 0;            // 0: display rate (windowed) / 60 (headless)
+    std::string dataDir;
+    std::string capture;
+    std::string testbed;
+    std::string record;
+    std::string replay;
+};
+
+// Parses argv; on a bad option returns nothing and fills `error` with a message.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,140 @@
+// tarmac: the game's entry point. Parses the command line, opens the save, and runs the
+// frame loop headless or in a window.
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/PlatformSetup.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Testbed.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsModule.h"
+#include "scenes/BuildList.h"
+#include "testbeds/Testbeds.h"
+
+namespace {
+
+using namespace app;
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void onStopSignal(int sig) { gStopSignal = sig; }
+
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+const char* typeName(engine::Prefs::Type t) {
+    switch (t) {
+    case engine::Prefs::Type::Int: return "int";
+    case engine::Prefs::Type::Float: return "float";
+    case engine::Prefs::Type::String: return "string";
+    }
+    return "?";
+}
+
+int dumpPrefs(const engine::Prefs& store) {
+    store.forEachSorted([](std::string_view key, engine::Prefs::Type type, int i, float f, const std::string& s) {
+        std::string value;
+        if (type == engine::Prefs::Type::Int) {
+            value = std::to_string(i);
+        } else if (type == engine::Prefs::Type::Float) {
+            char buf[64];
+            // Shortest digits that read back exactly, without an exponent (300000, not 3e+05).
+            auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
+            value.assign(buf, r.ptr);
+        } else {
+            value = s;
+        }
+        std::printf("%.*s %s %s\n", int(key.size()), key.data(), typeName(type), value.c_str());
+    });
+    return 0;
+}
+
+}  // namespace
+
+bool app::stopSignalled() { return gStopSignal != 0; }
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = app::parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "tarmac: %s\n%s", error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    const app::Options& opt = *parsed;
+    if (opt.help) {
+        std::printf("%s", app::usage().c_str());
+        return 0;
+    }
+
+    std::filesystem::path dataDir = opt.dataDir.empty() ? engine::platform::defaultDataFolder()
+                                                        : std::filesystem::path(opt.dataDir);
+    engine::platform::setDataFolder(dataDir);
+    engine::Prefs& store = engine::prefs();
+    if (!store.open(dataDir)) engine::log::warn("app", "the save cannot be opened; playing without saving for now");
+
+    if (opt.dumpPrefs) return dumpPrefs(store);
+
+    installStopSignals();
+    scenes::registerBuildList();
+    testbeds::registerTestbeds();
+
+    int exitCode = 0;
+    {
+        engine::Engine engine;
+        // Module order is frame order: input first, the store's flush after the frame's work.
+        auto input = makeInputModule(opt);
+        auto audio = makeAudioModule(opt);
+        engine::PrefsModule prefsModule(store);
+        if (input) engine.addModule(input.get());
+        if (audio) engine.addModule(audio.get());
+        engine.addModule(&prefsModule);
+        engine.scenes().setDeterministic(opt.headless);
+
+        if (!opt.testbed.empty()) {
+            const engine::Testbed::Builder* build = engine::Testbed::find(opt.testbed);
+            if (!build) {
+                std::string known;
+                for (auto& n : engine::Testbed::names()) known += " " + n;
+                std::fprintf(stderr, "tarmac: no testbed named '%s'; known:%s\n", opt.testbed.c_str(), known.c_str());
+                return 2;
+            }
+            auto scene = std::make_unique<engine::Scene>("testbed " + opt.testbed, -1);
+            (*build)(*scene);
+            engine.scenes().setActive(std::move(scene));
+        } else if (!engine.scenes().loadAsync(opt.scene)) {
+            std::fprintf(stderr, "tarmac: scene %d is not in this build\n", opt.scene);
+            return 4;
+        }
+
+        if (opt.headless) {
+            const float frame = 1.0f / float(opt.fps > 0 ? opt.fps : 60);
+            const double end = opt.seconds;
+            while (!engine.quitRequested() && gStopSignal == 0) {
+                if (end >= 0 && engine::Time::time() >= end - 1e-9) break;
+                // A paused game never reaches the end; stop once as much real time has passed.
+                if (end >= 0 && engine::Time::scale() == 0.0f && engine::Time::unscaledTime() >= end) break;
+                engine.frame(frame);
+            }
+        } else {
+            exitCode = app::runWindowed(opt, engine);
+        }
+        if (gStopSignal != 0) engine::log::info("app", "stopping on signal " + std::to_string(int(gStopSignal)));
+        engine.shutdown();
+    }
+    store.close();
+    return exitCode;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// What the UI toolkit hands the renderer each frame: textured, coloured triangles in window
+// pixels (origin top-left, y down), in draw order, plus the CPU images they sample.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine::ui {
+
+struct UiVertex {
+    float x, y;  // window pixels
+    float u, v;
+    uint8_t r, g, b, a;
+};
+
+// An RGBA8 image the renderer uploads once per version change. Texture 0 is plain white.
+struct UiImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4
+    uint32_t version = 1;       // bump after changing the pixels
+};
+
+struct DrawCommand {
+    const UiImage* image = nullptr;  // nullptr: untextured (white)
+    // A render target's colour texture instead of an image (GPS map, rear view); 0: none.
+    uint32_t renderTexture = 0;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    // Scissor rectangle in pixels; width 0 means none.
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+};
+
+struct DrawList {
+    std::vector<UiVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<DrawCommand> commands;
+    void clear() {
+        vertices.clear();
+        indices.clear();
+        commands.clear();
+    }
+};
+
+}  // namespace engine::ui

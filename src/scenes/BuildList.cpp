@@ -1,0 +1,18 @@
+#include "scenes/BuildList.h"
+
+#include "engine/core/SceneManager.h"
+#include "menus/IntroScene.h"
+#include "state/Starter.h"
+
+namespace scenes {
+
+void buildIntro(engine::Scene& scene) {
+    engine::Object& root = scene.createObject("Intro");
+    // The first-run set-up runs here, before any scene that reads the catalogue.
+    root.addComponent<state::Starter>();
+    root.addComponent<menus::IntroScene>();
+}
+
+void registerBuildList() { engine::SceneManager::registerScene(0, "intro", buildIntro); }
+
+}  // namespace scenes
