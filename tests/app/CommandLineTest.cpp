@@ -1,0 +1,131 @@
+// The tarmac program itself: options, exit codes, the headless intro run and the save dump.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "support/TestStore.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// Runs the game binary with the arguments (no shell involved) and collects its output.
+ProgramRun runTarmac(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
+    auto outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* o = std::freopen(outPath.c_str(), "w", stdout);
+        FILE* e = std::freopen(errPath.c_str(), "w", stderr);
+        (void)o;
+        (void)e;
+        std::vector<char*> argv;
+        std::string bin = TARMAC_BINARY;
+        argv.push_back(bin.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ProgramRun r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(outPath);
+    r.err = slurp(errPath);
+    return r;
+}
+
+}  // namespace
+
+TEST(CommandLine, HeadlessIntroRunsFirstStartAndAsksForTheMenu) {
+    auto dir = test_support::freshFolder("cli-intro");
+    ProgramRun r = runTarmac({"--headless", "--scene", "0", "--seconds", "4", "--data-dir", dir.string()}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("scene 1 is not in this build"), std::string::npos) << r.err;
+
+    ProgramRun dump = runTarmac({"--dump-prefs", "--data-dir", dir.string()}, dir);
+    EXPECT_EQ(dump.exitCode, 0);
+    for (const char* line : {"Start int 1\n", "Coins float 15000\n", "CarBuy0 float 69420\n", "Name string Player\n",
+                             "CarPrice6 float 700000\n"})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << " in\n" << dump.out;
+    // One key per line, sorted by key.
+    std::istringstream lines(dump.out);
+    std::string prev, line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::string key = line.substr(0, line.find(' '));
+        EXPECT_LT(prev, key);
+        prev = key;
+        ++count;
+    }
+    EXPECT_EQ(count, 9 * 8 + 1 + 6) << "catalogue families, ownership and the starting state";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
+    auto dir = test_support::freshFolder("cli-bad");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--scene", "two"}, 2, "--scene needs a scene index"},
+        {{"--scene"}, 2, "--scene needs a value"},
+        {{"--seconds", "-3"}, 2, "--seconds needs a number of seconds"},
+        {{"--fps", "0"}, 2, "--fps needs a frame rate"},
+        {{"--record", "a", "--replay", "b"}, 2, "cannot be used together"},
+        {{"--headless", "--scene", "57", "--data-dir", dir.string()}, 4, "scene 57 is not in this build"},
+        {{"--headless", "--testbed", "nosuch", "--data-dir", dir.string()}, 2, "no testbed named 'nosuch'"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = runTarmac(c.args, dir);
+        EXPECT_EQ(r.exitCode, c.code) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, SigtermSavesAndExitsCleanly) {
+    auto dir = test_support::freshFolder("cli-term");
+    auto outPath = dir / "o.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* e = std::freopen(outPath.c_str(), "w", stderr);
+        (void)e;
+        std::string bin = TARMAC_BINARY, a1 = "--headless", a2 = "--data-dir", a3 = dir.string();
+        char* argv[] = {bin.data(), a1.data(), a2.data(), a3.data(), nullptr};
+        execv(bin.c_str(), argv);
+        _exit(127);
+    }
+    // Wait until the first start has written its keys (the intro's first frame), then stop it.
+    for (int i = 0; i < 200 && slurp(outPath).find("first start") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of stopping cleanly";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ProgramRun dump = runTarmac({"--dump-prefs", "--data-dir", dir.string()}, dir);
+    EXPECT_NE(dump.out.find("Start int 1"), std::string::npos) << dump.out;
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,52 @@
+// The intro: quality from the stored choice after 2.5 s, then the menu scene after 1 s more.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Quality.h"
+#include "menus/IntroScene.h"
+#include "scenes/BuildList.h"
+#include "state/Keys.h"
+#include "support/TestStore.h"
+
+using engine::platform::Quality;
+
+TEST(IntroScene, ChoiceToQualityLevel) {
+    struct Case {
+        int choice, level;
+    };
+    for (Case c : {Case{0, 2}, Case{1, 3}, Case{2, 0}, Case{3, -1}, Case{-1, -1}})
+        EXPECT_EQ(menus::IntroScene::qualityForChoice(c.choice), c.level) << c.choice;
+}
+
+TEST(IntroScene, AppliesQualityThenLoadsMenuOnTime) {
+    struct Case {
+        int resolution;
+        int expectedLevel;
+    };
+    for (Case c : {Case{2, 0}, Case{1, 3}, Case{7, 5}}) {
+        SCOPED_TRACE(c.resolution);
+        test_support::TestStore store("intro");
+        store->setInt(keys::Start, 1);  // not a first run
+        store->setInt(keys::Resolution, c.resolution);
+        Quality::setLevel(5);
+        bool menuBuilt = false;
+        engine::SceneManager::registerScene(1, "menu (test)", [&](engine::Scene&) { menuBuilt = true; });
+        {
+            engine::Engine eng;
+            auto s = std::make_unique<engine::Scene>("intro", 0);
+            scenes::buildIntro(*s);
+            eng.scenes().setActive(std::move(s));
+            eng.runFor(2.45);
+            EXPECT_EQ(Quality::level(), 5) << "nothing happens before 2.5 s";
+            eng.runFor(0.1);
+            EXPECT_EQ(Quality::level(), c.expectedLevel);
+            eng.runFor(0.9);
+            EXPECT_EQ(eng.scenes().activeIndex(), 0);
+            eng.runFor(0.1);
+            EXPECT_TRUE(menuBuilt);
+            EXPECT_EQ(eng.scenes().activeIndex(), 1);
+        }
+        engine::SceneManager::unregisterScene(1);
+    }
+}
