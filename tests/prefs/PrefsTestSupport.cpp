@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,6 +107,27 @@ int runInChild(const std::function<void()>& body, int timeoutSeconds) {
     }
     const int status = waitForChild(pid, timeoutSeconds);
     return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void runUnprivileged(const fs::path& dir, const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    constexpr uid_t Nobody = 65534;
+    std::error_code ec;
+    if (chown(dir.c_str(), Nobody, Nobody) != 0) ADD_FAILURE() << "cannot hand " << dir << " over";
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (lchown(it->path().c_str(), Nobody, Nobody) != 0) ADD_FAILURE() << "cannot hand " << it->path() << " over";
+    const int code = runInChild([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0) {
+            ADD_FAILURE() << "cannot drop root";
+            return;
+        }
+        body();
+    });
+    EXPECT_EQ(code, 0) << "the unprivileged part failed (see above)";
 }
 
 }  // namespace prefs_test

@@ -33,6 +33,11 @@ void writeBytes(const std::filesystem::path& file, const std::string& bytes);
 // non-zero exit code. Returns the exit code, or -1 when it died or overran the timeout.
 int runInChild(const std::function<void()>& body, int timeoutSeconds = 60);
 
+// Runs `body` as a user whose file permissions are enforced. As root (where chmod stops
+// nothing) that is a child process switched to the unprivileged "nobody" user, which is
+// given `dir` first; otherwise `body` runs right here.
+void runUnprivileged(const std::filesystem::path& dir, const std::function<void()>& body);
+
 // Waits for a child, killing it after the timeout. The raw waitpid status, or -1.
 int waitForChild(int pid, int timeoutSeconds);
 

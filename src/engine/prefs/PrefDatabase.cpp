@@ -74,7 +74,12 @@ Status quickCheck(sqlite3* db, std::string& reason) {
     }
     const std::string_view verdict = columnText(check.get(), 0);
     if (verdict == "ok") return Status::Ok;
-    reason = "integrity check failed: " + std::string(verdict);
+    // The report can run to many lines; one line of it says enough for the log.
+    std::string first(verdict.substr(0, 200));
+    if (first.rfind("*** in database main ***\n", 0) == 0) first.erase(0, 25);
+    for (char& c : first)
+        if (c == '\n') c = ' ';
+    reason = "integrity check failed: " + first;
     return Status::Damaged;
 }
 
