@@ -1,7 +1,5 @@
 // tarmac: the game's entry point. Parses the command line, opens the save, and runs the
 // frame loop headless or in a window.
-#include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,48 +21,16 @@ namespace {
 
 using namespace app;
 
-volatile std::sig_atomic_t gStopSignal = 0;
-
-void onStopSignal(int sig) { gStopSignal = sig; }
-
-void installStopSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
-}
-
-const char* typeName(engine::Prefs::Type t) {
-    switch (t) {
-    case engine::Prefs::Type::Int: return "int";
-    case engine::Prefs::Type::Float: return "float";
-    case engine::Prefs::Type::String: return "string";
-    }
-    return "?";
-}
-
 int dumpPrefs(const engine::Prefs& store) {
     store.forEachSorted([](std::string_view key, engine::Prefs::Type type, int i, float f, const std::string& s) {
-        std::string value;
-        if (type == engine::Prefs::Type::Int) {
-            value = std::to_string(i);
-        } else if (type == engine::Prefs::Type::Float) {
-            char buf[64];
-            // Shortest digits that read back exactly, without an exponent (300000, not 3e+05).
-            auto r = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::fixed);
-            value.assign(buf, r.ptr);
-        } else {
-            value = s;
-        }
-        std::printf("%.*s %s %s\n", int(key.size()), key.data(), typeName(type), value.c_str());
+        std::printf("%s\n", engine::formatPrefLine(key, type, i, f, s).c_str());
     });
     return 0;
 }
 
 }  // namespace
 
-bool app::stopSignalled() { return gStopSignal != 0; }
+bool app::stopSignalled() { return engine::Prefs::stopRequested(); }
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -88,17 +54,19 @@ int main(int argc, char** argv) {
 
     if (opt.dumpPrefs) return dumpPrefs(store);
 
-    installStopSignals();
+    // SIGINT / SIGTERM only raise a flag; the loop below then saves and returns.
+    engine::Prefs::installSignalFlush();
     scenes::registerBuildList();
     testbeds::registerTestbeds();
 
     int exitCode = 0;
     {
-        engine::Engine engine;
-        // Module order is frame order: input first, the store's flush after the frame's work.
+        // The modules outlive the engine, which calls their shutdown() as it stops.
         auto input = makeInputModule(opt);
         auto audio = makeAudioModule(opt);
         engine::PrefsModule prefsModule(store);
+        engine::Engine engine;
+        // Module order is frame order: input first, the store's flush after the frame's work.
         if (input) engine.addModule(input.get());
         if (audio) engine.addModule(audio.get());
         engine.addModule(&prefsModule);
@@ -123,7 +91,7 @@ int main(int argc, char** argv) {
         if (opt.headless) {
             const float frame = 1.0f / float(opt.fps > 0 ? opt.fps : 60);
             const double end = opt.seconds;
-            while (!engine.quitRequested() && gStopSignal == 0) {
+            while (!engine.quitRequested() && !app::stopSignalled()) {
                 if (end >= 0 && engine::Time::time() >= end - 1e-9) break;
                 // A paused game never reaches the end; stop once as much real time has passed.
                 if (end >= 0 && engine::Time::scale() == 0.0f && engine::Time::unscaledTime() >= end) break;
@@ -132,7 +100,7 @@ int main(int argc, char** argv) {
         } else {
             exitCode = app::runWindowed(opt, engine);
         }
-        if (gStopSignal != 0) engine::log::info("app", "stopping on signal " + std::to_string(int(gStopSignal)));
+        if (app::stopSignalled()) engine::log::info("app", "stopping on a stop signal; saving");
         engine.shutdown();
     }
     store.close();

@@ -81,12 +81,18 @@ TEST(PrefsCrash, SigkillAtRandomMomentsLosesNothingThatWasFlushed) {
             runWriter(dir.path(), report[1]);
         }
         close(report[1]);
+        // The kill timer starts once the writer has opened the store, so a slow start on a
+        // busy machine does not turn into a round that never wrote anything.
+        int value = 0, reported = -1, reports = 0;
+        if (read(report[0], &value, sizeof value) == sizeof value) {
+            reported = value;
+            ++reports;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(lifetimeMs(rng)));
         kill(pid, SIGKILL);
         const int status = prefs_test::waitForChild(pid, 30);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended early, status " << status;
 
-        int value = 0, reported = -1, reports = 0;
         while (read(report[0], &value, sizeof value) == sizeof value) {
             reported = value;
             ++reports;

@@ -113,6 +113,42 @@ TEST(PrefsFailure, ReadOnlyFolderAndFileStillGiveTheSavedValues) {
     });
 }
 
+// The file comes back only later: it fills in what the game has not touched, and what the
+// game changed or deleted meanwhile wins.
+TEST(PrefsFailure, UnreadableStoreMergesWhenItComesBack) {
+    TempDir tmp;
+    {
+        Prefs store;
+        ASSERT_TRUE(store.open(tmp.path()));
+        store.setFloat("Coins", 100.0f);
+        store.setInt("Start", 1);
+        store.setInt("SOS", 1);
+        store.setString("Name", "Player");
+    }
+    const fs::path file = tmp / "tarmac.db";
+    prefs_test::runUnprivileged(tmp.path(), [&] {
+        ASSERT_EQ(chmod(file.c_str(), 0), 0);
+        engine::log::Capture log;
+        {
+            Prefs store;
+            EXPECT_FALSE(store.open(tmp.path()));
+            EXPECT_EQ(store.getInt("Start"), 0);
+            store.setFloat("Coins", 250.0f);
+            store.deleteKey("SOS");
+            EXPECT_FALSE(store.flush());
+
+            chmod(file.c_str(), 0644);
+            EXPECT_TRUE(store.flush());
+            EXPECT_EQ(store.getInt("Start"), 1) << "untouched keys come from the file";
+            EXPECT_EQ(store.getString("Name"), "Player");
+            EXPECT_EQ(store.getFloat("Coins"), 250.0f);
+            EXPECT_FALSE(store.hasKey("SOS"));
+            EXPECT_EQ(log.count(FailureLine), 1u);
+        }
+        EXPECT_EQ(readDisk(file), (Rows{{"Coins", "float 250"}, {"Name", "string Player"}, {"Start", "int 1"}}));
+    });
+}
+
 TEST(PrefsFailure, FullStoreKeepsThePreviousSaveWholeUntilThereIsRoom) {
     TempDir tmp;
     engine::log::Capture log;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -81,11 +81,22 @@ protected:
         ASSERT_FALSE(fs::exists(dir() / "tarmac.db-wal")) << "a clean close folds the WAL back in";
     }
 
+    // "tarmac.db.corrupt-20261223-064512", maybe with "-2" after it.
+    static bool isMovedAsideName(const std::string& name) {
+        const std::string prefix = "tarmac.db.corrupt-";
+        const std::string_view rest = std::string_view(name).substr(std::min(name.size(), prefix.size()));
+        auto digits = [&](size_t from, size_t n) {
+            return rest.size() >= from + n &&
+                   std::all_of(rest.begin() + from, rest.begin() + from + n, [](char c) { return c >= '0' && c <= '9'; });
+        };
+        return name.rfind(prefix, 0) == 0 && digits(0, 8) && rest.size() >= 15 && rest[8] == '-' && digits(9, 6) &&
+               (rest.size() == 15 || (rest.size() > 16 && rest[15] == '-' && digits(16, rest.size() - 16)));
+    }
+
     std::vector<fs::path> movedAside() const {
-        static const std::regex name(R"(tarmac\.db\.corrupt-\d{8}-\d{6}(-\d+)?)");
         std::vector<fs::path> found;
         for (const auto& e : fs::directory_iterator(dir()))
-            if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+            if (isMovedAsideName(e.path().filename().string())) found.push_back(e.path());
         return found;
     }
 

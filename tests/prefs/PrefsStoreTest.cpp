@@ -127,6 +127,16 @@ TEST_F(PrefsStore, WritingAnotherTypeReplacesTheKey) {
     EXPECT_EQ(readDisk(store.path()).size(), 2u);
 }
 
+TEST_F(PrefsStore, TextReferencesSurviveNewKeys) {
+    store.setString("Name", "Player");
+    const std::string& name = store.getString("Name");
+    for (int i = 0; i < 5000; ++i) store.setFloat("CarDistance" + std::to_string(i), float(i));
+    EXPECT_EQ(name, "Player");
+    store.setString("Name", "A name too long for the small string buffer");
+    EXPECT_EQ(name, "A name too long for the small string buffer");
+    EXPECT_EQ(store.getFloat("CarDistance4999"), 4999.0f);
+}
+
 TEST_F(PrefsStore, ForEachSortedListsLiveKeysInOrder) {
     ASSERT_TRUE(store.open(dir.path()));
     for (const char* k : {"Revs", "CarHp3", "Acc", "carhp3", "CarHp10", "Brk"}) store.setInt(k, 1);
@@ -150,7 +160,8 @@ TEST(PrefsLine, FormatsTheDumpLine) {
         {"Name", Prefs::Type::String, 0, 0, "Player", "Name string Player"},
         {"CarSpeed", Prefs::Type::Float, 0, 0.28f, "", "CarSpeed float 0.28"},
         {"XP", Prefs::Type::Float, 0, 69420.0f, "", "XP float 69420"},
-        {"Small", Prefs::Type::Float, 0, 1e-7f, "", "Small float 1e-07"},
+        {"Small", Prefs::Type::Float, 0, 1e-7f, "", "Small float 0.0000001"},
+        {"CarPrice5", Prefs::Type::Float, 0, 300000.0f, "", "CarPrice5 float 300000"},
         {"Drive", Prefs::Type::Int, -1, 0, "", "Drive int -1"},
         {"Plate", Prefs::Type::String, 0, 0, "", "Plate string "},
     };

@@ -1,72 +1,15 @@
 #include "engine/prefs/PrefTable.h"
 
 #include <bit>
-#include <cstring>
 
 namespace engine {
 namespace {
 
 constexpr size_t MinSlots = 64;
-constexpr uint64_t Seed0 = 0xa0761d6478bd642full;
-constexpr uint64_t Seed1 = 0xe7037ed1a0b428dbull;
-
-// Folded 64x64->128 multiply: a strong mix for a couple of cycles.
-inline uint64_t mix(uint64_t a, uint64_t b) {
-    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
-    return static_cast<uint64_t>(r) ^ static_cast<uint64_t>(r >> 64);
-}
-
-inline uint64_t load64(const char* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline uint64_t load32(const char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 }  // namespace
 
 PrefTable::PrefTable() { clear(); }
-
-// Game keys are short ("Revs", "CarSpeed", "CarHp3"), so the hash reads the last up to
-// eight bytes with two overlapping loads instead of a byte loop.
-uint64_t PrefTable::hashKey(std::string_view key) {
-    const char* p = key.data();
-    size_t n = key.size();
-    uint64_t h = Seed0 ^ n;
-    while (n > 8) {
-        h = mix(h ^ load64(p), Seed1);
-        p += 8;
-        n -= 8;
-    }
-    uint64_t tail = 0;
-    if (n >= 4)
-        tail = (load32(p) << 32) | load32(p + n - 4);
-    else if (n > 0)
-        tail = (uint64_t(uint8_t(p[0])) << 16) | (uint64_t(uint8_t(p[n >> 1])) << 8) | uint8_t(p[n - 1]);
-    return mix(h ^ tail, Seed1 ^ key.size());
-}
-
-uint32_t PrefTable::findIndex(std::string_view key, uint64_t hash) const {
-    const uint64_t tag = hash >> 32;
-    for (uint64_t pos = hash & mask_;; pos = (pos + 1) & mask_) {
-        const uint64_t slot = slots_[pos];
-        if (slot == 0) return npos;
-        if ((slot >> 32) == tag) {
-            const uint32_t index = uint32_t(slot) - 1;
-            if (entries_[index].key == key) return index;
-        }
-    }
-}
-
-const PrefEntry* PrefTable::find(std::string_view key) const {
-    const uint32_t index = findIndex(key, hashKey(key));
-    return index == npos ? nullptr : &entries_[index];
-}
 
 void PrefTable::insertSlot(uint32_t index, uint64_t hash) {
     uint64_t pos = hash & mask_;
@@ -82,11 +25,11 @@ void PrefTable::grow() {
 
 uint32_t PrefTable::addEntry(std::string_view key, uint64_t hash) {
     if ((entries_.size() + 1) * 2 > slots_.size()) grow();  // keep the index at most half full
-    const uint32_t index = uint32_t(entries_.size());
-    entries_.emplace_back().key.assign(key);
+    PrefEntry& e = entries_.add();
+    e.key.assign(key);
     if (dirty_.capacity() < entries_.size()) dirty_.reserve(entries_.capacity());
-    insertSlot(index, hash);
-    return index;
+    insertSlot(e.index, hash);
+    return e.index;
 }
 
 uint32_t PrefTable::findOrAdd(std::string_view key) {
@@ -112,7 +55,7 @@ PrefEntry& PrefTable::slotFor(std::string_view key, Prefs::Type type) {
 void PrefTable::markDirty(PrefEntry& e) {
     if (e.dirty) return;
     e.dirty = true;
-    dirty_.push_back(uint32_t(&e - entries_.data()));
+    dirty_.push_back(e.index);
 }
 
 void PrefTable::setInt(std::string_view key, int value) {
@@ -124,7 +67,7 @@ void PrefTable::setInt(std::string_view key, int value) {
 
 void PrefTable::setFloat(std::string_view key, float value) {
     PrefEntry& e = slotFor(key, Prefs::Type::Float);
-    // Bit comparison, so -0 over 0 still counts as a change and NaN never compares "same".
+    // Compared as bits: -0 over 0 is a change, and the same NaN again is not.
     if (std::bit_cast<uint32_t>(e.f) == std::bit_cast<uint32_t>(value)) return;
     e.f = value;
     markDirty(e);
@@ -175,7 +118,7 @@ void PrefTable::clearDirty() {
 }
 
 void PrefTable::markAllDirty() {
-    for (PrefEntry& e : entries_) markDirty(e);
+    for (uint32_t i = 0; i < entries_.size(); ++i) markDirty(entries_[i]);
 }
 
 void PrefTable::clear() {

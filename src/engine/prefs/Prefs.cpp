@@ -5,6 +5,8 @@
 #include "engine/prefs/PrefDatabase.h"
 #include "engine/prefs/PrefTable.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <csignal>
@@ -34,8 +36,9 @@ struct Prefs::Impl {
     bool backupFailing = false;
     bool dueClockStarted = false;
     double lastDue = 0.0;
+    bool loaded = false;  // the working copy holds a file's contents (or the file was new)
 
-    bool connect(bool atStart);
+    bool connect();
     void reportFailure(const std::string& what);
     void reportSaved();
 };
@@ -52,10 +55,11 @@ void Prefs::Impl::reportSaved() {
     failedAttempts = 0;
 }
 
-// At start the file's contents become the working copy. Later (after a failure, or a
-// start without a file) the working copy is the newer truth: the file fills in only keys
-// not changed since, and a file that had to be recreated gets every value.
-bool Prefs::Impl::connect(bool atStart) {
+// The file's contents fill the working copy, except for keys changed in memory since (a
+// start that could not open the file, or a failed flush): those are the newer truth. A
+// file that had to be recreated after the working copy was loaded gets every value; a
+// damaged one that was never loaded is better replaced by its backup.
+bool Prefs::Impl::connect() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
@@ -73,7 +77,7 @@ bool Prefs::Impl::connect(bool atStart) {
         }
         log::warn("prefs", file.string() + " is damaged (" + opened.reason + "); moved it aside as " +
                                aside.filename().string());
-        if (atStart)
+        if (!loaded)
             PrefBackups::restoreNewest(file);
         else
             rewriteAll = true;
@@ -81,8 +85,11 @@ bool Prefs::Impl::connect(bool atStart) {
     }
     if (opened.status != PrefDatabase::Status::Ok) {
         std::string readError;
-        const bool readAnyway = atStart && fs::exists(file, ec) && PrefDatabase::loadReadOnly(file, table, readError);
-        reportFailure("cannot open " + file.string() + ": " + opened.reason + (readAnyway ? " (its values were read)" : ""));
+        const bool readAnyway = !loaded && fs::exists(file, ec) && PrefDatabase::loadReadOnly(file, table, readError);
+        loaded = loaded || readAnyway;
+        // SQLite's own words for this speak of a missing file, which misleads.
+        const std::string why = access(dir.c_str(), W_OK) != 0 ? "the data folder is not writable" : opened.reason;
+        reportFailure("cannot open " + file.string() + ": " + why + (readAnyway ? "; its values were read" : ""));
         return false;
     }
     std::string error;
@@ -92,6 +99,7 @@ bool Prefs::Impl::connect(bool atStart) {
     }
     db = std::move(opened.db);
     if (opened.created || rewriteAll) table.markAllDirty();
+    loaded = true;
     return true;
 }
 
@@ -106,7 +114,7 @@ bool Prefs::open(const fs::path& dir, std::string_view fileName) {
     m.file = dir / fs::path(std::string(fileName));
     std::error_code ec;
     m.changedSinceBackup = !fs::exists(PrefBackups::backupPath(m.file, 1), ec);
-    return m.connect(true);
+    return m.connect();
 }
 
 void Prefs::close() {
@@ -125,6 +133,7 @@ void Prefs::close() {
     m.changedSinceBackup = false;
     m.backupFailing = false;
     m.dueClockStarted = false;
+    m.loaded = false;
 }
 
 bool Prefs::isOpen() const { return impl_->db != nullptr; }
@@ -178,7 +187,7 @@ bool Prefs::flush() {
         log::warn("prefs", m.file.string() + " was deleted or moved while the game ran; saving every value to a new file");
         m.db.reset();
     }
-    if (!m.db && !m.connect(false)) return false;
+    if (!m.db && !m.connect()) return false;
     std::string error;
     if (!m.db->write(m.table, error)) {
         // Reopened at the next try: a file that turned read-only or was replaced needs a
@@ -262,8 +271,10 @@ std::string formatPrefLine(std::string_view key, Prefs::Type type, int i, float 
     switch (type) {
     case Prefs::Type::Int: line += std::to_string(i); break;
     case Prefs::Type::Float: {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, f).ptr;  // shortest round-trip form
+        // Shortest digits that read back as the same float, without an exponent
+        // (300000 rather than 3e+05); the largest float needs 39 digits.
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed).ptr;
         line.append(text, end);
         break;
     }

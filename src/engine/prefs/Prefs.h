@@ -49,8 +49,11 @@ public:
     // A missing key, or one holding another type, reads as the type's zero.
     int getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
-    const std::string& getString(std::string_view key) const;  // empty when missing
-    // Writing a key that holds another type replaces it.
+    // Empty when missing. The reference stays valid until close(), however many keys
+    // are added meanwhile, and always shows the key's current text.
+    const std::string& getString(std::string_view key) const;
+    // Writing a key that holds another type replaces it. Floats come back from the file
+    // bit for bit (-0 included); a NaN, which SQLite cannot store, comes back as 0.
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
@@ -90,7 +93,8 @@ private:
 };
 
 // One line of the save dump: "Coins float 15000", "Start int 1", "Name string Player".
-// Floats use the shortest text that reads back as the same float (0.28, 69420, 1e-07).
+// Floats use the shortest text that reads back as the same float, without an exponent
+// (0.28, 69420, 300000, 0.0000001).
 std::string formatPrefLine(std::string_view key, Prefs::Type type, int i, float f, const std::string& s);
 
 // The game's one store. Tests and tools may open it on any folder.
