@@ -1,11 +1,126 @@
-// Placeholder until the window and renderer land.
+// The windowed frame loop: opens the window and the renderer, runs real-time frames until
+// the player quits (or --seconds pass), and saves the --capture frame.
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <thread>
 
 #include "app/PlatformSetup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
-int runWindowed(const Options&, engine::Engine&) {
-    std::fprintf(stderr, "tarmac: this build has no window yet; run with --headless\n");
-    return 3;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Frame timings over the run, reported when the loop ends. The first frame compiles the
+// shaders and uploads every mesh, so it is reported apart from the steady frames.
+struct FrameTimes {
+    double first = 0.0;
+    double work = 0.0;  // seconds spent in frame() + swap, after the first frame
+    double worst = 0.0;
+    long frames = 0;
+    void add(double s) {
+        if (frames++ == 0) {
+            first = s;
+            return;
+        }
+        work += s;
+        worst = s > worst ? s : worst;
+    }
+    void report() const {
+        if (frames < 2) return;
+        engine::log::info("render", std::to_string(frames) + " frames: first " + std::to_string(first * 1000.0) +
+                                        " ms, then " + std::to_string(work / double(frames - 1) * 1000.0) +
+                                        " ms per frame on average, " + std::to_string(worst * 1000.0) + " ms at worst");
+    }
+};
+
+}  // namespace
+
+int runWindowed(const Options& opt, engine::Engine& engine) {
+    engine::Window::Settings settings;
+    auto window = engine::Window::open(settings);
+    if (!window) {
+        std::fprintf(stderr, "tarmac: no window could be opened (is a display available?)\n");
+        return 3;
+    }
+    int exitCode = 0;
+    {
+        engine::RenderModule renderer(*window);
+        engine::Window& win = *window;
+        renderer.setUiSource([&win](engine::Scene& scene, std::vector<const engine::ui::DrawList*>& out) {
+            out.push_back(&engine::ui::buildDrawList(scene, engine::Vec2(float(win.width()), float(win.height()))));
+        });
+        engine.addModule(&renderer);
+
+        const bool inputPumps = engine::Window::inputOwnsEvents();
+        double endAt = opt.seconds;
+        if (!opt.capture.empty() && endAt < 0) {
+            engine::log::warn("app", "--capture without --seconds: saving the first frame");
+            endAt = 0.0;
+        }
+        // Without v-sync nothing paces the loop, so hold it to the usual display rate.
+        const int fps = opt.fps > 0 ? opt.fps : (window->vsync() ? 0 : 60);
+        const auto framePeriod = fps > 0 ? std::chrono::duration<double>(1.0 / fps) : std::chrono::duration<double>(0);
+        FrameTimes times;
+        auto last = Clock::now();
+        auto nextFrame = last;
+        bool captured = false;
+        while (!engine.quitRequested() && !stopSignalled()) {
+            int ww = 0, wh = 0;
+            window->windowSize(ww, wh);
+            engine::Input::setWindowSize(engine::Vec2(float(ww), float(wh)));
+
+            const auto now = Clock::now();
+            const float realDelta = std::chrono::duration<float>(now - last).count();
+            last = now;
+            engine.frame(realDelta);
+
+            const bool due = endAt >= 0 && (engine::Time::time() >= endAt - 1e-9 ||
+                                            (engine::Time::scale() == 0.0f && engine::Time::unscaledTime() >= endAt));
+            if (due && !opt.capture.empty()) {
+                captured = renderer.capture(opt.capture);
+                if (!captured) exitCode = 1;
+            }
+            window->swap();
+            times.add(std::chrono::duration<double>(Clock::now() - now).count());
+            if (due) break;
+
+            bool quit = false, toggle = false;
+            if (inputPumps) {
+                quit = engine::Input::quitRequested();
+                toggle = engine::Input::fullscreenToggleRequested();
+            } else {
+                const auto ev = window->pumpEvents();
+                quit = ev.quit;
+                toggle = ev.toggleFullscreen;
+            }
+            if (quit) break;
+            if (toggle) window->toggleFullscreen();
+
+            if (fps > 0) {
+                nextFrame += std::chrono::duration_cast<Clock::duration>(framePeriod);
+                const auto t = Clock::now();
+                if (nextFrame > t) std::this_thread::sleep_until(nextFrame);
+                else nextFrame = t;  // running late: do not try to catch up
+            }
+        }
+        times.report();
+        if (!opt.capture.empty() && !captured && exitCode == 0) {
+            engine::log::warn("app", "the window closed before the capture frame; '" + opt.capture + "' not written");
+            exitCode = 1;
+        }
+        engine.removeModule(&renderer);
+        renderer.shutdown();
+    }
+    return exitCode;
 }
+
 }  // namespace app

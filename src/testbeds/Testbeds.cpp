@@ -1,10 +1,21 @@
 #include "testbeds/Testbeds.h"
 
 #include "engine/core/Testbed.h"
+#include "testbeds/AudioTestbed.h"
+#include "testbeds/DriveTestbed.h"
+#include "testbeds/MirrorTestbed.h"
+#include "testbeds/NightLightsTestbed.h"
+#include "testbeds/UiTestbed.h"
 
 namespace testbeds {
 
 // Each testbed file defines its builder; add one line here per testbed.
-void registerTestbeds() {}
+void registerTestbeds() {
+    registerAudioTestbed();
+    registerDriveTestbed();
+    registerMirrorTestbed();
+    registerNightLightsTestbed();
+    registerUiTestbed();
+}
 
 }  // namespace testbeds

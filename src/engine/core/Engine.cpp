@@ -11,6 +11,10 @@ namespace {
 Engine* gEngine = nullptr;
 }
 
+EngineModule::~EngineModule() {
+    if (engine_) engine_->removeModule(this);
+}
+
 Engine::Engine() : previous_(gEngine) {
     gEngine = this;
     Time::reset();
@@ -30,10 +34,15 @@ Engine& Engine::get() {
 bool Engine::exists() { return gEngine != nullptr; }
 
 void Engine::addModule(EngineModule* m) {
+    if (m->engine_ && m->engine_ != this) m->engine_->removeModule(m);
+    m->engine_ = this;
     if (std::find(modules_.begin(), modules_.end(), m) == modules_.end()) modules_.push_back(m);
 }
 
-void Engine::removeModule(EngineModule* m) { modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end()); }
+void Engine::removeModule(EngineModule* m) {
+    if (m->engine_ == this) m->engine_ = nullptr;
+    modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end());
+}
 
 void Engine::frame(float realDelta) {
     Time::beginFrame(realDelta);
@@ -87,6 +96,7 @@ void Engine::shutdown() {
     shutDown_ = true;
     scenes_.unloadAll();
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->shutdown();
+    for (EngineModule* m : modules_) m->engine_ = nullptr;
     modules_.clear();
 }
 

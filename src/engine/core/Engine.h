@@ -10,14 +10,24 @@
 
 namespace engine {
 
+class Engine;
+
+// A platform module; it leaves its engine when destroyed, so either may go first.
 class EngineModule {
 public:
-    virtual ~EngineModule() = default;
+    EngineModule() = default;
+    EngineModule(const EngineModule&) = delete;
+    EngineModule& operator=(const EngineModule&) = delete;
+    virtual ~EngineModule();
     virtual void pollInput() {}
     virtual void render(Scene&) {}
     virtual void endFrame() {}
     virtual void beforeSceneSwitch() {}
     virtual void shutdown() {}
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
 };
 
 class Engine {

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+PrefsModule::~PrefsModule() { store_.flush(); }
+
 void PrefsModule::endFrame() { store_.flushIfDue(Time::unscaledTime()); }
 void PrefsModule::beforeSceneSwitch() { store_.checkpoint(); }
 void PrefsModule::shutdown() { store_.flush(); }

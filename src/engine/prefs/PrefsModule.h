@@ -10,6 +10,8 @@ class Prefs;
 class PrefsModule : public EngineModule {
 public:
     explicit PrefsModule(Prefs& store) : store_(store) {}
+    // Going before its engine, it still saves what is pending.
+    ~PrefsModule() override;
     void endFrame() override;
     void beforeSceneSwitch() override;
     void shutdown() override;

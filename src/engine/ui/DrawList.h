@@ -7,9 +7,10 @@
 
 namespace engine::ui {
 
+// The sampled texel is multiplied by the vertex colour (straight, not premultiplied alpha).
 struct UiVertex {
     float x, y;  // window pixels
-    float u, v;
+    float u, v;  // images: v = 0 is the first (top) row; render textures: v = 1 is the top
     uint8_t r, g, b, a;
 };
 

@@ -1,0 +1,31 @@
+#pragma once
+// How a surface looks: main colour (alpha below 1 or `transparent` puts it in the sorted
+// transparent pass, for glass), emission for lamps, unlit for sky-like and UI-like parts,
+// an optional texture. Plain values: each MeshRenderer owns its own copy.
+#include <memory>
+
+#include "engine/core/MathUtil.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Material {
+    Vec4 colour{1.0f, 1.0f, 1.0f, 1.0f};
+    Vec3 emission{0.0f};  // added after lighting, not fogged away entirely
+    bool unlit = false;   // colour (and texture) only: no lights, no fog
+    bool transparent = false;  // blended even when colour.a is 1 (texture alpha)
+    bool doubleSided = false;
+    bool fog = true;
+    // Pulls decals (road markings, blob shadows) towards the camera so they never z-fight
+    // the surface under them; 0 for ordinary geometry.
+    float depthOffset = 0.0f;
+    std::shared_ptr<Texture> texture;  // multiplied with colour; nullptr: none
+
+    bool blended() const { return transparent || colour.a < 0.999f; }
+
+    static Material opaque(const Vec4& c) { Material m; m.colour = c; return m; }
+    static Material glass(const Vec4& c) { Material m; m.colour = c; m.transparent = true; return m; }
+    static Material emissive(const Vec3& c) { Material m; m.colour = Vec4(c, 1.0f); m.emission = c; return m; }
+};
+
+}  // namespace engine

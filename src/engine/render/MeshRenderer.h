@@ -1,0 +1,34 @@
+#pragma once
+// Draws a shared mesh with this renderer's own material. `material()` is this renderer's
+// copy, so recolouring one car part never recolours another that uses the same mesh.
+// Headless it only holds data; the render module uploads and draws it when a window exists.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<Mesh> mesh, Material material = {})
+        : mesh_(std::move(mesh)), material_(std::move(material)) {}
+
+    const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+    void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+
+    Material& material() { return material_; }
+    const Material& material() const { return material_; }
+    void setMaterial(const Material& m) { material_ = m; }
+
+    // World-space box of the mesh under this object's transform (empty box without a mesh).
+    Bounds worldBounds() const;
+
+private:
+    std::shared_ptr<Mesh> mesh_;
+    Material material_;
+};
+
+}  // namespace engine

@@ -1,0 +1,759 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Quality.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/TextMesh3D.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int FloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr uint64_t SweepEvery = 120;
+constexpr uint64_t UiImageIdleFrames = 600;
+
+void setSurfaceAttributes() {
+    const GLsizei stride = FloatsPerVertex * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
+// Frustum planes (inward normals) of a clip matrix; works for any projection, mirrored too.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) {
+            float len = glm::length(Vec3(p));
+            if (len > 0.0f) p /= len;
+        }
+    }
+    bool sphereVisible(const Vec3& c, float r) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+};
+
+// What the graphics quality level (0 fastest .. 5 finest) trims: how far objects are drawn
+// and how many local lights shine per frame. From level 3 up nothing is trimmed.
+struct QualityLimits {
+    float drawDistance;  // metres; 0: the camera's far plane
+    int localLights;
+};
+QualityLimits limitsFor(int level) {
+    static const QualityLimits table[] = {{250.0f, 2}, {400.0f, 4}, {600.0f, 6}};
+    return level >= 0 && level < 3 ? table[level] : QualityLimits{0.0f, Light::maxLocalLights};
+}
+
+bool layerVisible(uint32_t mask, int layer) { return layer < 0 || layer > 31 || ((mask >> layer) & 1u); }
+
+// Particles carry their look in their vertices; this only sorts them into the blended pass.
+const Material& particleMaterial() {
+    static const Material m = [] {
+        Material p;
+        p.unlit = true;
+        p.transparent = true;
+        return p;
+    }();
+    return m;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::init() {
+    if (!surface_.build("surface", shaders::SurfaceVertex, shaders::SurfaceFragment)) return false;
+    if (!sky_.build("sky", shaders::SkyVertex, shaders::SkyFragment)) return false;
+    if (!ui_.build("ui", shaders::UiVertex, shaders::UiFragment)) return false;
+    const GlProgram& s = surface_;
+    su_ = {s.uniform("uModel"), s.uniform("uNormalMatrix"), s.uniform("uViewProj"), s.uniform("uColour"),
+           s.uniform("uEmission"), s.uniform("uUnlit"), s.uniform("uUseTexture"), s.uniform("uUseFog"),
+           s.uniform("uTexture"), s.uniform("uAmbient"), s.uniform("uSunDirection"), s.uniform("uSunColour"),
+           s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
+           s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour")};
+    sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
+           sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
+           sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure")};
+    uiScreen_ = ui_.uniform("uScreen");
+    uiTexture_ = ui_.uniform("uTexture");
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Round soft dot for particles.
+    std::vector<uint8_t> dot(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float dx = (float(x) + 0.5f) / 16.0f - 1.0f, dy = (float(y) + 0.5f) / 16.0f - 1.0f;
+            float a = glm::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = &dot[size_t(y * 32 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(a * a * 255.0f);
+        }
+    glGenTextures(1, &particleTexture_);
+    glBindTexture(GL_TEXTURE_2D, particleTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, dot.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    setSurfaceAttributes();
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    const GLsizei stride = sizeof(ui::UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ui::UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ui::UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(ui::UiVertex, r)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void Renderer::release() {
+    for (auto& m : meshSlots_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    meshSlots_.clear();
+    meshIndex_.clear();
+    freeMeshSlots_.clear();
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    textures_.clear();
+    for (auto& [key, t] : targets_) {
+        if (auto rt = t.owner.lock()) rt->dropGpu();
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.colour);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    targets_.clear();
+    GLuint textures[2] = {whiteTexture_, particleTexture_};
+    glDeleteTextures(2, textures);
+    GLuint vaos[3] = {emptyVao_, particleVao_, uiVao_};
+    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[3] = {particleVbo_, uiVbo_, uiIbo_};
+    glDeleteBuffers(3, buffers);
+    whiteTexture_ = particleTexture_ = emptyVao_ = particleVao_ = uiVao_ = particleVbo_ = uiVbo_ = uiIbo_ = 0;
+}
+
+// ---- scene gathering -------------------------------------------------------------------
+
+void Renderer::collectObject(const Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        Component* p = c.get();
+        if (auto* r = dynamic_cast<MeshRenderer*>(p)) renderers_.push_back(r);
+        else if (auto* t = dynamic_cast<TextMesh3D*>(p)) texts_.push_back(t);
+        else if (auto* e = dynamic_cast<ParticleEmitter*>(p)) emitters_.push_back(e);
+        else if (auto* l = dynamic_cast<Light*>(p)) lights_.push_back(l);
+        else if (auto* cam = dynamic_cast<Camera*>(p)) cameras_.push_back(cam);
+    }
+    for (const auto& ch : o.children()) collectObject(*ch);
+}
+
+void Renderer::collect(Scene& scene) {
+    renderers_.clear();
+    texts_.clear();
+    emitters_.clear();
+    lights_.clear();
+    cameras_.clear();
+    for (const auto& r : scene.roots()) collectObject(*r);
+}
+
+// ---- GPU resources ---------------------------------------------------------------------
+
+Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
+    auto it = meshIndex_.find(mesh.get());
+    GpuMesh* g = nullptr;
+    if (it != meshIndex_.end()) {
+        g = &meshSlots_[it->second];
+        // A dead mesh whose address came back: treat the slot as new.
+        if (g->owner.expired()) g->version = 0;
+    } else {
+        uint32_t slot;
+        if (!freeMeshSlots_.empty()) {
+            slot = freeMeshSlots_.back();
+            freeMeshSlots_.pop_back();
+        } else {
+            slot = uint32_t(meshSlots_.size());
+            meshSlots_.emplace_back();
+        }
+        meshIndex_[mesh.get()] = slot;
+        g = &meshSlots_[slot];
+        g->version = 0;
+    }
+    if (g->version == mesh->version()) return g->indexCount > 0 ? g : nullptr;
+
+    g->owner = mesh;
+    g->version = mesh->version();
+    g->indexCount = 0;
+    if (!mesh->validate("mesh upload")) return nullptr;
+    const Mesh& m = *mesh;
+    const size_t n = m.vertices.size();
+    scratch_.resize(n * FloatsPerVertex);
+    if (m.normals.empty()) Mesh::computeNormals(m.vertices, m.indices, derivedNormals_);
+    g->boundsMin = n ? m.vertices[0] : Vec3(0.0f);
+    g->boundsMax = g->boundsMin;
+    for (size_t i = 0; i < n; ++i) {
+        float* v = &scratch_[i * FloatsPerVertex];
+        const Vec3 p = m.vertices[i];
+        g->boundsMin = glm::min(g->boundsMin, p);
+        g->boundsMax = glm::max(g->boundsMax, p);
+        const Vec3 nrm = m.normals.empty() ? derivedNormals_[i] : m.normals[i];
+        const Vec2 uv = m.uvs.empty() ? Vec2(0.0f) : m.uvs[i];
+        const Vec4 c = m.colours.empty() ? Vec4(1.0f) : m.colours[i];
+        const float vals[FloatsPerVertex] = {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
+        std::copy(vals, vals + FloatsPerVertex, v);
+    }
+    if (!g->vao) {
+        glGenVertexArrays(1, &g->vao);
+        glGenBuffers(1, &g->vbo);
+        glGenBuffers(1, &g->ibo);
+        glBindVertexArray(g->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        setSurfaceAttributes();
+    }
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g->indexCount = GLsizei(m.indices.size());
+    return g->indexCount > 0 ? g : nullptr;
+}
+
+void Renderer::uploadImage(GpuTexture& t, int w, int h, const uint8_t* rgba, bool smooth, bool repeat) {
+    if (!t.id) glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.width = w;
+    t.height = h;
+}
+
+uint32_t Renderer::gpuTexture(const std::shared_ptr<Texture>& tex) {
+    GpuTexture& t = textures_[tex.get()];
+    t.lastUsed = frame_;
+    if (t.owner.expired() || t.version != tex->version) {
+        t.owner = tex;
+        t.version = tex->version;
+        if (!tex->valid()) {
+            log::warn("render", "texture of " + std::to_string(tex->width) + "x" + std::to_string(tex->height) +
+                                    " has " + std::to_string(tex->rgba.size()) + " bytes; drawn white");
+            return whiteTexture_;
+        }
+        uploadImage(t, tex->width, tex->height, tex->rgba.data(), tex->smooth, tex->repeat);
+    }
+    return t.id ? t.id : whiteTexture_;
+}
+
+uint32_t Renderer::uiTexture(const ui::UiImage& img) {
+    GpuTexture& t = textures_[&img];
+    t.lastUsed = frame_;
+    t.uiImage = true;
+    if (t.version != img.version || t.width != img.width || t.height != img.height) {
+        t.version = img.version;
+        if (img.width <= 0 || img.height <= 0 || img.rgba.size() < size_t(img.width) * size_t(img.height) * 4) {
+            log::warn("render", "UI image of " + std::to_string(img.width) + "x" + std::to_string(img.height) +
+                                    " lacks pixels; drawn white");
+            t.width = img.width;
+            t.height = img.height;
+            return whiteTexture_;
+        }
+        uploadImage(t, img.width, img.height, img.rgba.data(), false, false);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return t.id ? t.id : whiteTexture_;
+}
+
+bool Renderer::bindTarget(const std::shared_ptr<RenderTexture>& rt) {
+    GpuTarget& t = targets_[rt.get()];
+    if (t.owner.expired() || rt->needsBuild()) {
+        if (t.fbo) {
+            glDeleteFramebuffers(1, &t.fbo);
+            glDeleteTextures(1, &t.colour);
+            glDeleteRenderbuffers(1, &t.depth);
+        }
+        t = GpuTarget{};
+        t.owner = rt;
+        const int w = std::max(1, rt->width()), h = std::max(1, rt->height());
+        glGenTextures(1, &t.colour);
+        glBindTexture(GL_TEXTURE_2D, t.colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::error("render", "render texture " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        rt->setGpu(t.fbo, t.colour, t.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    return true;
+}
+
+void Renderer::sweep() {
+    for (auto it = meshIndex_.begin(); it != meshIndex_.end();) {
+        GpuMesh& g = meshSlots_[it->second];
+        if (g.owner.expired()) {
+            if (g.vao) glDeleteVertexArrays(1, &g.vao);
+            if (g.vbo) glDeleteBuffers(1, &g.vbo);
+            if (g.ibo) glDeleteBuffers(1, &g.ibo);
+            g = GpuMesh{};
+            freeMeshSlots_.push_back(it->second);
+            it = meshIndex_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        GpuTexture& t = it->second;
+        // Material textures go with their owner; UI images once unused for a while.
+        const bool dead = t.uiImage ? frame_ - t.lastUsed > UiImageIdleFrames : t.owner.expired();
+        if (dead) {
+            if (t.id) glDeleteTextures(1, &t.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteTextures(1, &it->second.colour);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---- drawing ---------------------------------------------------------------------------
+
+void Renderer::drawScene(Scene& scene, int width, int height) {
+    ++frame_;
+    stats = {};
+    if (frame_ % SweepEvery == 0) sweep();
+    collect(scene);
+    const RenderSettings& env = RenderSettings::of(scene);
+
+    sunColour_ = Vec3(0.0f);
+    sunDirection_ = env.fallbackSunDirection;
+    for (Light* l : lights_)
+        if (l->type == Light::Type::Directional) {
+            sunDirection_ = -l->transform().forward();
+            sunColour_ = l->colour * l->intensity;
+            break;
+        }
+
+    // Render targets first so the window's cameras (and the UI) can show them this frame;
+    // then by depth. Insertion sort: a handful of cameras, and no allocation.
+    auto before = [](const Camera* a, const Camera* b) {
+        const bool ta = bool(a->targetTexture), tb = bool(b->targetTexture);
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    };
+    for (size_t i = 1; i < cameras_.size(); ++i)
+        for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
+
+    glEnable(GL_SCISSOR_TEST);
+    for (Camera* cam : cameras_) drawCamera(*cam, env, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    if (cameras_.empty()) {
+        // Nothing looks at the scene: show the fog colour rather than last frame's garbage.
+        glViewport(0, 0, width, height);
+        glClearColor(env.fogColour.r, env.fogColour.g, env.fogColour.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+}
+
+void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
+    surface_.use();
+    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniform3fv(su_.ambient, 1, glm::value_ptr(env.ambient));
+    glUniform3fv(su_.sunDirection, 1, glm::value_ptr(sunDirection_));
+    glUniform3fv(su_.sunColour, 1, glm::value_ptr(sunColour_));
+    const Vec3 camPos = cam.transform().position();
+    glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(camPos));
+    const float mode = env.fogMode == RenderSettings::FogMode::Off ? 0.0f
+                       : env.fogMode == RenderSettings::FogMode::Linear ? 1.0f : 2.0f;
+    glUniform4f(su_.fog, mode, env.fogStart, env.fogEnd, env.fogDensity);
+    glUniform3fv(su_.fogColour, 1, glm::value_ptr(env.fogColour));
+    glUniform1i(su_.texture, 0);
+
+    // The local lights nearest this camera.
+    localLights_.clear();
+    for (Light* l : lights_) {
+        if (l->type == Light::Type::Directional || l->intensity <= 0.0f || l->range <= 0.0f) continue;
+        const float d = glm::length(l->transform().position() - camPos) - l->range;
+        localLights_.emplace_back(d, l);
+    }
+    std::sort(localLights_.begin(), localLights_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const int count = std::min<int>(int(localLights_.size()), limitsFor(platform::Quality::level()).localLights);
+    Vec4 pos[Light::maxLocalLights], dir[Light::maxLocalLights], col[Light::maxLocalLights];
+    for (int i = 0; i < count; ++i) {
+        const Light& l = *localLights_[size_t(i)].second;
+        pos[i] = Vec4(l.transform().position(), l.range);
+        dir[i] = Vec4(l.transform().forward(), l.type == Light::Type::Spot ? 1.0f : 0.0f);
+        col[i] = Vec4(l.colour * l.intensity, std::cos(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad));
+    }
+    glUniform1i(su_.lightCount, count);
+    if (count > 0) {
+        glUniform4fv(su_.lightPosition, count, glm::value_ptr(pos[0]));
+        glUniform4fv(su_.lightDirection, count, glm::value_ptr(dir[0]));
+        glUniform4fv(su_.lightColour, count, glm::value_ptr(col[0]));
+    }
+}
+
+void Renderer::drawSky(const Camera& cam, const RenderSettings& env, float aspect) {
+    const Mat4 viewRot = Mat4(glm::mat3(cam.viewMatrix()));
+    const Mat4 inv = glm::inverse(cam.projectionMatrix(aspect) * viewRot);
+    const auto& s = env.sky;
+    const glm::mat3 rot = glm::mat3(glm::rotate(Mat4(1.0f), s.rotation * math::Deg2Rad, Vec3(0, 1, 0)));
+    sky_.use();
+    glUniformMatrix4fv(sk_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniformMatrix3fv(sk_.skyRotation, 1, GL_FALSE, glm::value_ptr(rot));
+    glUniform3fv(sk_.zenith, 1, glm::value_ptr(s.zenith));
+    glUniform3fv(sk_.horizon, 1, glm::value_ptr(s.horizon));
+    glUniform3fv(sk_.ground, 1, glm::value_ptr(s.ground));
+    glUniform3fv(sk_.sunColour, 1, glm::value_ptr(s.sunColour));
+    glUniform3fv(sk_.sunDirection, 1, glm::value_ptr(glm::normalize(sunDirection_)));
+    glUniform1f(sk_.sunCos, s.sunSize > 0.0f ? std::cos(s.sunSize * math::Deg2Rad) : 2.0f);
+    glUniform1f(sk_.exposure, s.exposure);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int height) {
+    int tw = width, th = height;
+    if (cam.targetTexture) {
+        if (!bindTarget(cam.targetTexture)) return;
+        tw = cam.targetTexture->width();
+        th = cam.targetTexture->height();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const auto& r = cam.viewport;
+    const int vx = int(std::lround(r.x * float(tw))), vy = int(std::lround(r.y * float(th)));
+    const int vw = int(std::lround(r.w * float(tw))), vh = int(std::lround(r.h * float(th)));
+    if (vw <= 0 || vh <= 0) return;
+    ++stats.cameras;
+    glViewport(vx, vy, vw, vh);
+    glScissor(vx, vy, vw, vh);
+    const float aspect = float(vw) / float(vh);
+    viewProj_ = cam.viewProjection(aspect);
+    cameraRight_ = cam.transform().right();
+    cameraUp_ = cam.transform().up();
+
+    glDepthMask(GL_TRUE);
+    switch (cam.clear) {
+    case Camera::Clear::Sky:
+        if (env.sky.enabled) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawSky(cam, env, aspect);
+            break;
+        }
+        glClearColor(env.fogColour.r, env.fogColour.g, env.fogColour.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case Camera::Clear::SolidColour:
+        glClearColor(cam.backgroundColour.r, cam.backgroundColour.g, cam.backgroundColour.b, cam.backgroundColour.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case Camera::Clear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::Clear::Nothing: break;
+    }
+
+    // Visible items of this camera.
+    opaque_.clear();
+    transparent_.clear();
+    const Frustum frustum(viewProj_);
+    const Vec3 camPos = cam.transform().position();
+    const QualityLimits limits = limitsFor(platform::Quality::level());
+    auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o) {
+        if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
+        GpuMesh* g = gpuMesh(mesh);
+        if (!g) return;
+        const Mat4 model = o.transform().localToWorld();
+        // Culling uses the bounds of the vertices as uploaded, so a mesh whose bounds were
+        // never recalculated is still culled right.
+        const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(model);
+        const Vec3 c = wb.center();
+        const float radius = glm::length(wb.extents());
+        if (!frustum.sphereVisible(c, radius)) return;
+        const Vec3 d = c - camPos;
+        if (limits.drawDistance > 0.0f && glm::length(d) - radius > limits.drawDistance) return;
+        Item it{mesh.get(), &mat, model, glm::dot(d, d), uint32_t(g - meshSlots_.data()), 0, nullptr};
+        (mat.blended() ? transparent_ : opaque_).push_back(it);
+    };
+    for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object());
+    for (TextMesh3D* t : texts_) consider(t->mesh(), t->material(), t->object());
+    for (ParticleEmitter* e : emitters_) {
+        if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;
+        const Vec3 d = e->transform().position() - camPos;
+        transparent_.push_back({nullptr, &particleMaterial(), Mat4(1.0f), glm::dot(d, d), 0, 1, e});
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.gpu < b.gpu;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+    setEnvironment(cam, env);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Item& it : opaque_) drawItem(it);
+
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : transparent_) {
+        if (it.kind == 1) drawParticles(it);
+        else drawItem(it);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void Renderer::applyMaterial(const Material& m) {
+    glUniform4fv(su_.colour, 1, glm::value_ptr(m.colour));
+    glUniform3fv(su_.emission, 1, glm::value_ptr(m.emission));
+    glUniform1i(su_.unlit, m.unlit ? 1 : 0);
+    glUniform1i(su_.useFog, m.fog ? 1 : 0);
+    if (m.texture) {
+        glUniform1i(su_.useTexture, 1);
+        glBindTexture(GL_TEXTURE_2D, gpuTexture(m.texture));
+    } else {
+        glUniform1i(su_.useTexture, 0);
+    }
+    if (m.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    if (m.depthOffset > 0.0f) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-m.depthOffset, -m.depthOffset);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (m.blended()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::drawItem(const Item& item) {
+    const GpuMesh& g = meshSlots_[item.gpu];
+    applyMaterial(*item.material);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    // A mirrored object (negative scale) turns its triangles around; flip the front face back.
+    const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
+    GLint front = 0;
+    if (mirrored) {
+        glGetIntegerv(GL_FRONT_FACE, &front);
+        glFrontFace(front == GL_CW ? GL_CCW : GL_CW);
+    }
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (mirrored) glFrontFace(GLenum(front));
+    ++stats.drawCalls;
+    stats.triangles += g.indexCount / 3;
+}
+
+void Renderer::drawParticles(const Item& item) {
+    const ParticleEmitter& e = *item.emitter;
+    const auto& ps = e.particles();
+    scratch_.resize(ps.size() * 6 * FloatsPerVertex);
+    float* v = scratch_.data();
+    static const Vec2 corners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
+    for (const auto& p : ps) {
+        const Vec4 c = e.colourOf(p);
+        const float h = e.sizeOf(p) * 0.5f;
+        for (const Vec2& k : corners) {
+            const Vec3 pos = p.position + cameraRight_ * (k.x * h) + cameraUp_ * (k.y * h);
+            const float vals[FloatsPerVertex] = {pos.x, pos.y, pos.z, 0, 1, 0, k.x * 0.5f + 0.5f, k.y * 0.5f + 0.5f,
+                                                 c.r, c.g, c.b, c.a};
+            v = std::copy(vals, vals + FloatsPerVertex, v);
+        }
+    }
+    glUniform4f(su_.colour, 1, 1, 1, 1);
+    glUniform3f(su_.emission, 0, 0, 0);
+    glUniform1i(su_.unlit, 1);
+    glUniform1i(su_.useFog, 0);
+    glUniform1i(su_.useTexture, 1);
+    glBindTexture(GL_TEXTURE_2D, particleTexture_);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    if (e.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Mat4 identity(1.0f);
+    const glm::mat3 nm(1.0f);
+    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(ps.size() * 6));
+    ++stats.drawCalls;
+    stats.triangles += int(ps.size() * 2);
+}
+
+void Renderer::drawUi(const std::vector<const ui::DrawList*>& lists, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_.use();
+    glUniform2f(uiScreen_, float(width), float(height));
+    glUniform1i(uiTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    for (const ui::DrawList* list : lists) {
+        if (!list || list->commands.empty() || list->vertices.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->vertices.size() * sizeof(ui::UiVertex)), list->vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->indices.size() * sizeof(uint32_t)), list->indices.data(),
+                     GL_STREAM_DRAW);
+        for (const ui::DrawCommand& cmd : list->commands) {
+            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list->indices.size()) continue;
+            // A render target's uvs arrive already flipped (GL stores its bottom row first).
+            GLuint tex = whiteTexture_;
+            if (cmd.renderTexture) tex = cmd.renderTexture;
+            else if (cmd.image) tex = uiTexture(*cmd.image);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            if (cmd.clipW > 0 && cmd.clipH > 0) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(cmd.clipX, height - cmd.clipY - cmd.clipH, cmd.clipW, cmd.clipH);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
+            ++stats.drawCalls;
+            ++stats.uiCommands;
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+int Renderer::checkErrors() {
+    int n = 0;
+    for (GLenum e = glGetError(); e != GL_NO_ERROR && n < 32; e = glGetError()) {
+        ++n;
+        if (errorsLogged_ < 5) {
+            ++errorsLogged_;
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
+            log::warn("render", std::string("GL error ") + code + " in frame " + std::to_string(frame_));
+        }
+    }
+    return n;
+}
+
+bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& out) {
+    if (width <= 0 || height <= 0) return false;
+    out.resize(size_t(width) * size_t(height) * 4);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    if (glGetError() != GL_NO_ERROR) {
+        log::error("render", "reading the frame back failed");
+        return false;
+    }
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(out.begin() + long(row * size_t(y)), out.begin() + long(row * size_t(y + 1)),
+                         out.begin() + long(row * size_t(height - 1 - y)));
+    return true;
+}
+
+}  // namespace engine

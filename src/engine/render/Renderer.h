@@ -1,0 +1,136 @@
+#pragma once
+// The GL side of the render module (internal): keeps the GPU copies of meshes, textures
+// and render targets in step with their CPU versions, draws a scene's cameras and the UI
+// lists, and reads the frame back. Lives only while a GL context does.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderModule.h"
+
+namespace engine {
+
+class Camera;
+class Light;
+class Mesh;
+class MeshRenderer;
+class ParticleEmitter;
+class RenderSettings;
+class RenderTexture;
+class Scene;
+class TextMesh3D;
+struct Material;
+struct Texture;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and makes the shared buffers; false when the driver refuses.
+    bool init();
+    void drawScene(Scene& scene, int width, int height);
+    void drawUi(const std::vector<const ui::DrawList*>& lists, int width, int height);
+    // The window's back buffer as RGBA8, first row at the top, alpha forced opaque.
+    bool readPixels(int width, int height, std::vector<uint8_t>& out);
+    // Deletes every GL object it made (the context must still be current).
+    void release();
+    // Logs GL errors raised since the last call (the first few only, so a bad frame does
+    // not flood the log); returns how many were pending.
+    int checkErrors();
+
+    RenderModule::Stats stats;
+
+private:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint32_t vao = 0, vbo = 0, ibo = 0;
+        uint32_t version = 0;
+        int32_t indexCount = 0;
+        Vec3 boundsMin{0.0f}, boundsMax{0.0f};  // of the uploaded vertices
+    };
+    struct GpuTexture {
+        std::weak_ptr<const Texture> owner;  // empty for UI images
+        uint32_t id = 0;
+        uint32_t version = 0;
+        int width = 0, height = 0;
+        uint64_t lastUsed = 0;
+        bool uiImage = false;  // no owner to watch: dropped once unused for a while
+    };
+    struct GpuTarget {
+        std::weak_ptr<RenderTexture> owner;
+        uint32_t fbo = 0, colour = 0, depth = 0;
+    };
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        Mat4 model;
+        float distance;  // squared, to the camera
+        uint32_t gpu;    // index into meshSlots_
+        int kind;        // 0 mesh, 1 particles
+        const ParticleEmitter* emitter;
+    };
+
+    void collect(Scene& scene);
+    void collectObject(const Object& o);
+    void drawCamera(Camera& cam, const RenderSettings& env, int width, int height);
+    void drawSky(const Camera& cam, const RenderSettings& env, float aspect);
+    void setEnvironment(const Camera& cam, const RenderSettings& env);
+    void drawItem(const Item& item);
+    void drawParticles(const Item& item);
+    void applyMaterial(const Material& m);
+
+    GpuMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
+    uint32_t gpuTexture(const std::shared_ptr<Texture>& tex);
+    uint32_t uiTexture(const ui::UiImage& img);
+    void uploadImage(GpuTexture& t, int w, int h, const uint8_t* rgba, bool smooth, bool repeat);
+    bool bindTarget(const std::shared_ptr<RenderTexture>& rt);
+    void sweep();
+
+    GlProgram surface_, sky_, ui_;
+    struct SurfaceUniforms {
+        int model, normalMatrix, viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
+            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour;
+    } su_{};
+    struct SkyUniforms {
+        int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure;
+    } sk_{};
+    int uiScreen_ = -1, uiTexture_ = -1;
+
+    uint32_t emptyVao_ = 0;
+    uint32_t whiteTexture_ = 0;
+    uint32_t particleTexture_ = 0;
+    uint32_t particleVao_ = 0, particleVbo_ = 0;
+    uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+
+    std::unordered_map<const Mesh*, uint32_t> meshIndex_;
+    std::vector<GpuMesh> meshSlots_;
+    std::vector<uint32_t> freeMeshSlots_;
+    std::unordered_map<const void*, GpuTexture> textures_;
+    std::unordered_map<const RenderTexture*, GpuTarget> targets_;
+
+    // Per-frame lists, kept between frames so steady state allocates nothing.
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<TextMesh3D*> texts_;
+    std::vector<ParticleEmitter*> emitters_;
+    std::vector<Light*> lights_;
+    std::vector<Camera*> cameras_;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<float> scratch_;  // vertex upload staging
+    std::vector<Vec3> derivedNormals_;  // for meshes uploaded without normals
+    std::vector<std::pair<float, Light*>> localLights_;
+    Vec3 sunDirection_{0, 1, 0};
+    Vec3 sunColour_{0.0f};
+    Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
+    Mat4 viewProj_{1.0f};
+    uint64_t frame_ = 0;
+    int errorsLogged_ = 0;
+};
+
+}  // namespace engine

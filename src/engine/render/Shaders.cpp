@@ -1,0 +1,148 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+
+// Meshes, text and particles. Lambert from the sun and up to eight local lights per pixel,
+// ambient, emission and distance fog; world-space lighting.
+const char* const SurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const SurfaceFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+layout(location = 0) out vec4 fragColour;
+uniform vec4 uColour;
+uniform vec3 uEmission;
+uniform int uUnlit;
+uniform int uUseTexture;
+uniform int uUseFog;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;   // towards the sun
+uniform vec3 uSunColour;      // colour * intensity; black without a sun
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];  // xyz, w = range
+uniform vec4 uLightDirection[8]; // xyz = direction the light shines, w = 1 for spot
+uniform vec4 uLightColour[8];    // rgb * intensity, w = cos of the cone's half angle
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;               // mode (0 off, 1 linear, 2 exp), start, end, density
+uniform vec3 uFogColour;
+void main() {
+    vec4 albedo = uColour * vColour;
+    if (uUseTexture != 0) albedo *= texture(uTexture, vUv);
+    if (uUnlit != 0) {
+        fragColour = albedo;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uSunColour * max(dot(n, uSunDirection), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPosition[i].xyz - vWorld;
+        float d = length(toLight);
+        vec3 l = toLight / max(d, 1e-4);
+        float fall = clamp(1.0 - d / uLightPosition[i].w, 0.0, 1.0);
+        fall *= fall;
+        if (uLightDirection[i].w > 0.5) {
+            float c = dot(-l, uLightDirection[i].xyz);
+            float outer = uLightColour[i].w;
+            fall *= smoothstep(outer, mix(outer, 1.0, 0.25), c);
+        }
+        light += uLightColour[i].rgb * fall * max(dot(n, l), 0.0);
+    }
+    vec3 lit = albedo.rgb * light + uEmission;
+    if (uUseFog != 0 && uFog.x > 0.5) {
+        float dist = length(vWorld - uCameraPosition);
+        float f = uFog.x < 1.5 ? clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0)
+                               : exp(-uFog.w * dist);
+        // Lamps stay visible a little further than the surfaces around them.
+        lit = mix(uFogColour, lit, f) + uEmission * (1.0 - f) * 0.5;
+    }
+    fragColour = vec4(lit, albedo.a);
+}
+)";
+
+// A full-screen triangle at the far plane; each pixel looks up its view direction.
+const char* const SkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const SkyFragment = R"(
+in vec2 vNdc;
+layout(location = 0) out vec4 fragColour;
+uniform mat4 uInverseViewProj;  // rotation-only view, so the sky never moves with the camera
+uniform mat3 uSkyRotation;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunColour;
+uniform vec3 uSunDirection;
+uniform float uSunCos;          // cos of the disc radius; > 1 hides it
+uniform float uExposure;
+void main() {
+    vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 d = uSkyRotation * dir;
+    float h = d.y;
+    vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
+    c *= uExposure;
+    float s = dot(d, uSunDirection);
+    float disc = smoothstep(uSunCos, mix(uSunCos, 1.0, 0.15), s);
+    float glow = pow(max(s, 0.0), 64.0) * 0.35;
+    c += uSunColour * (disc + glow);
+    fragColour = vec4(c, 1.0);
+}
+)";
+
+const char* const UiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const UiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+layout(location = 0) out vec4 fragColour;
+uniform sampler2D uTexture;
+void main() {
+    fragColour = texture(uTexture, vUv) * vColour;
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,15 @@
+#pragma once
+// The driving testbeds: "drive" puts the chosen catalogue car (key "Car") with its model
+// on the test ground, with a chase view and keyboard driving; "cars" lines up the nine
+// car models under a turning camera for looking them over.
+namespace engine {
+class Scene;
+}
+
+namespace testbeds {
+
+void buildDriveTestbed(engine::Scene& scene);
+void buildCarLineupTestbed(engine::Scene& scene);
+void registerDriveTestbed();
+
+}  // namespace testbeds

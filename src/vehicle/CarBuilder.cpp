@@ -1,0 +1,87 @@
+#include "vehicle/CarBuilder.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "vehicle/CarController.h"
+#include "vehicle/WheelEffects.h"
+
+namespace vehicle {
+namespace {
+
+engine::Object& makeSkidTrail(engine::Scene& scene) { return scene.createObject(SkidTrailName); }
+
+}  // namespace
+
+engine::Object& buildCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const CarBuildOptions& options) {
+    engine::Object& car = scene.createObject(options.name.empty() ? spec.name : options.name);
+    if (options.player) car.tag = "Player";
+    car.transform().localPosition = options.position;
+    car.transform().localRotation = options.rotation;
+
+    auto& body = car.addComponent<engine::RigidBody>();
+    body.setMass(spec.mass);
+    body.setDrag(spec.drag);
+    auto& box = car.addComponent<engine::BoxCollider>();
+    box.size = spec.bodySize;
+    box.centre = spec.bodyCentre;
+
+    auto& controller = car.addComponent<CarController>();
+    controller.AI = options.ai;
+    controller.CurrentCar = carIndex;
+    controller.m_CarDriveType = spec.driveType;
+    controller.m_CentreOfMassOffset = spec.centreOfMass;
+    controller.m_MaximumSteerAngle = spec.maximumSteerAngle;
+    controller.m_SteerHelper = spec.steerHelper;
+    controller.m_TractionControl = spec.tractionControl;
+    controller.m_FullTorqueOverAllWheels = spec.fullTorqueOverAllWheels;
+    controller.m_ReverseTorque = spec.reverseTorque;
+    controller.m_Downforce = spec.downforce;
+    controller.m_SpeedType = spec.speedType;
+    controller.m_Topspeed = spec.topSpeed;
+    controller.NoOfGears = spec.gears;
+    controller.m_RevRangeBoundary = spec.revRangeBoundary;
+    controller.m_SlipLimit = spec.slipLimit;
+    controller.m_BrakeTorque = spec.brakeTorque;
+
+    const WheelSpec& ws = spec.wheels;
+    for (int i = 0; i < 4; ++i) {
+        const bool front = i < 2;
+        const bool left = i % 2 == 0;
+        const engine::Vec3 mountAt{left ? -ws.halfTrack : ws.halfTrack, ws.mountHeight,
+                                   front ? ws.frontAxleZ : ws.rearAxleZ};
+
+        engine::Object& mount = car.createChild(WheelMountNames[i]);
+        mount.transform().localPosition = mountAt;
+        auto& wheel = mount.addComponent<engine::WheelCollider>();
+        wheel.radius = ws.radius;
+        wheel.mass = ws.mass;
+        wheel.suspensionDistance = ws.travel;
+        wheel.spring = ws.spring;
+        wheel.damper = ws.damper;
+        wheel.targetPosition = ws.target;
+        wheel.forwardFriction.stiffness = ws.forwardStiffness;
+        wheel.sidewaysFriction.stiffness = ws.sidewaysStiffness;
+
+        auto& effects = mount.addComponent<WheelEffects>();
+        effects.m_WheelCollider = wheel;
+        effects.SkidTrailPrefab = makeSkidTrail;
+
+        engine::Object& mesh = car.createChild(WheelMeshNames[i]);
+        mesh.transform().localPosition = mountAt - engine::Vec3(0.0f, ws.travel * (1.0f - ws.target), 0.0f);
+
+        controller.m_WheelColliders[size_t(i)] = wheel;
+        controller.m_WheelEffects[size_t(i)] = effects;
+        controller.m_WheelMeshes[size_t(i)] = mesh;
+    }
+
+    engine::Object& flame = car.createChild(ExhaustFlameName);
+    flame.transform().localPosition = {0.35f, 0.35f, ws.rearAxleZ - 0.9f};
+    flame.setActive(false);
+    controller.fire = flame;
+    return car;
+}
+
+}  // namespace vehicle

@@ -1,0 +1,151 @@
+#include "vehicle/CarTemplates.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "scenes/models/CarModel.h"
+#include "scenes/models/CarModelBuilder.h"
+#include "vehicle/BrakeFade.h"
+#include "vehicle/BrakeSqueak.h"
+#include "vehicle/CarBuilder.h"
+#include "vehicle/CarController.h"
+#include "vehicle/CarShadow.h"
+#include "vehicle/CarUserControl.h"
+#include "vehicle/ParkingSensor.h"
+#include "vehicle/WheelUpgrades.h"
+
+namespace vehicle {
+namespace {
+
+constexpr const char* BrakeSquealClip = "brakeSqueal";
+constexpr const char* BeepClip = "beep";
+// The sensor sits this far behind the body's collider, so its ray starts in the open.
+constexpr float SensorClearance = 0.05f;
+
+const std::optional<CarCatalogue>& shippedCatalogue() {
+    static const std::optional<CarCatalogue> catalogue = [] {
+        auto c = loadCarCatalogue(defaultCarCataloguePath());
+        if (!c) engine::log::warn("spawner", "the car catalogue did not load; every car is a plain default car");
+        return c;
+    }();
+    return catalogue;
+}
+
+int checkedIndex(int carIndex) {
+    if (carIndex >= 0 && carIndex < CarCatalogueSize) return carIndex;
+    engine::log::warn("spawner", "there is no car " + std::to_string(carIndex) + "; using car 0");
+    return 0;
+}
+
+void addBrakeEffects(engine::Object& car, scenes::CarModel& model) {
+    auto& fade = car.addComponent<BrakeFade>();
+    fade.fadeResist = DefaultFadeResist;
+    for (const auto& disc : model.brakeDiscs) fade.brakes.push_back(disc);
+
+    engine::Object& squealAt = car.createChild(BrakeSquealName);
+    auto& squeal = squealAt.addComponent<engine::AudioSource>();
+    squeal.setClip(BrakeSquealClip);
+    squeal.loop = true;
+    squealAt.addComponent<BrakeSqueak>().squeak = squeal;
+}
+
+void addParkingSensor(engine::Object& car, const CarSpec& spec, CarUserControl& controls) {
+    engine::Object& sensor = car.createChild(ParkingSensorName);
+    sensor.transform().localPosition = {0.0f, spec.bodyCentre.y,
+                                        spec.bodyCentre.z - spec.bodySize.z * 0.5f - SensorClearance};
+    // Shown by the input bridge while R is selected.
+    sensor.setActive(false);
+    auto& beep = sensor.addComponent<engine::AudioSource>();
+    beep.setClip(BeepClip);
+    sensor.addComponent<ParkingSensor>().beep = beep;
+    controls.hasSensor = true;
+    controls.sensor = sensor;
+}
+
+void addShadow(engine::Object& car) {
+    engine::Object* shadow = car.findChild(std::string(scenes::carpart::Model) + "/Shadow");
+    if (!shadow) return;
+    shadow->addComponent<CarShadow>().Player = car;
+}
+
+engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const engine::Vec3& position,
+                               const engine::Quat& rotation) {
+    CarBuildOptions options;
+    options.player = true;
+    options.position = position;
+    options.rotation = rotation;
+    engine::Object& car = buildCar(scene, spec, carIndex, options);
+    auto* controller = car.getComponent<CarController>();
+
+    // After the controller: the bridge's physics step must see this step's mode keys.
+    auto& controls = car.addComponent<CarUserControl>();
+    scenes::CarModel& model = scenes::CarModelBuilder(spec, carIndex).build(car);
+
+    auto& tyres = car.addComponent<WheelUpgrades>();
+    if (controller) {
+        tyres.w1 = controller->m_WheelColliders[0];
+        tyres.w2 = controller->m_WheelColliders[1];
+        tyres.w3 = controller->m_WheelColliders[2];
+        tyres.w4 = controller->m_WheelColliders[3];
+    }
+    addBrakeEffects(car, model);
+    addParkingSensor(car, spec, controls);
+    addShadow(car);
+    return car;
+}
+
+engine::Object& buildDisplayCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const engine::Vec3& position,
+                                const engine::Quat& rotation) {
+    engine::Object& car = scene.createObject(spec.name);
+    car.transform().localPosition = position;
+    car.transform().localRotation = rotation;
+    scenes::CarModelBuilder(spec, carIndex).build(car);
+    return car;
+}
+
+}  // namespace
+
+const CarSpec& catalogueCar(int carIndex) {
+    static const CarSpec plain{};
+    const auto& catalogue = shippedCatalogue();
+    return catalogue ? catalogue->cars[size_t(checkedIndex(carIndex))] : plain;
+}
+
+CarTemplate carTemplate(const CarSpec& spec, int carIndex) {
+    return [spec, carIndex](engine::Scene& scene, const engine::Vec3& position,
+                            const engine::Quat& rotation) -> engine::Object& {
+        return buildPlayerCar(scene, spec, carIndex, position, rotation);
+    };
+}
+
+CarTemplate carTemplate(int carIndex) {
+    const int index = checkedIndex(carIndex);
+    return carTemplate(catalogueCar(index), index);
+}
+
+std::vector<CarTemplate> carTemplates() {
+    std::vector<CarTemplate> list;
+    for (int i = 0; i < CarCatalogueSize; ++i) list.push_back(carTemplate(i));
+    return list;
+}
+
+CarTemplate displayCarTemplate(int carIndex) {
+    const int index = checkedIndex(carIndex);
+    const CarSpec spec = catalogueCar(index);
+    return [spec, index](engine::Scene& scene, const engine::Vec3& position,
+                         const engine::Quat& rotation) -> engine::Object& {
+        return buildDisplayCar(scene, spec, index, position, rotation);
+    };
+}
+
+std::vector<CarTemplate> displayCarTemplates() {
+    std::vector<CarTemplate> list;
+    for (int i = 0; i < CarCatalogueSize; ++i) list.push_back(displayCarTemplate(i));
+    return list;
+}
+
+}  // namespace vehicle

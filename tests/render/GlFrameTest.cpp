@@ -1,0 +1,334 @@
+// Frames drawn by the real renderer into a real window (Mesa's software GL under Xvfb;
+// scripts/smoke runs this program with xvfb-run). Without a display the tests skip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Quality.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextMesh3D.h"
+#include "engine/render/Window.h"
+#include "render/GlTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int W = 320, H = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GlFrame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) return;
+        Window::Settings s;
+        s.width = W;
+        s.height = H;
+        s.msaaSamples = 0;  // exact pixel colours
+        s.vsync = false;
+        s.resizable = false;
+        window_ = Window::open(s);
+    }
+    static void TearDownTestSuite() { window_.reset(); }
+
+    void SetUp() override {
+        if (!window_) GTEST_SKIP() << "no display; run under xvfb-run";
+        module_ = std::make_unique<RenderModule>(*window_);
+        engine_.addModule(module_.get());
+        auto s = std::make_unique<Scene>("gl");
+        scene_ = s.get();
+        pending_ = std::move(s);
+    }
+    void TearDown() override {
+        if (module_) engine_.removeModule(module_.get());
+        module_.reset();
+        EXPECT_FALSE(logs_.contains("GL error", "render"));
+    }
+
+    // An orthographic camera 10 m high looking +Z at the origin, black background.
+    Camera& orthoCamera() {
+        Object& o = scene_->createObject("cam");
+        o.transform().localPosition = Vec3(0, 0, -10);
+        Camera& c = o.addComponent<Camera>();
+        c.projection = Camera::Projection::Orthographic;
+        c.orthographicSize = 5.0f;
+        c.clear = Camera::Clear::SolidColour;
+        c.backgroundColour = Vec4(0, 0, 0, 1);
+        return c;
+    }
+    MeshRenderer& quadAt(const char* name, std::shared_ptr<Mesh> mesh, Vec3 pos, Vec4 colour) {
+        Object& o = scene_->createObject(name);
+        o.transform().localPosition = pos;
+        Material m = Material::opaque(colour);
+        m.unlit = true;
+        return o.addComponent<MeshRenderer>(std::move(mesh), m);
+    }
+    void frame() {
+        if (pending_) engine_.scenes().setActive(std::move(pending_));
+        engine_.frame(1.0f / 60.0f);
+        int w = 0, h = 0;
+        ASSERT_TRUE(module_->readPixels(pixels_, w, h));
+        ASSERT_EQ(w, W);
+        ASSERT_EQ(h, H);
+    }
+    // Pixel at window coordinates (origin top-left).
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &pixels_[(size_t(y) * W + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static bool near(Rgb a, Rgb b, int tol = 6) {
+        return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+    }
+
+    static inline std::unique_ptr<Window> window_;
+    log::Capture logs_;
+    Engine engine_;
+    std::unique_ptr<RenderModule> module_;
+    std::unique_ptr<Scene> pending_;
+    Scene* scene_ = nullptr;
+    std::vector<uint8_t> pixels_;
+};
+
+::testing::AssertionResult isColour(Rgb got, Rgb want, int tol = 6) {
+    if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << got.r << "," << got.g << "," << got.b << " wanted " << want.r
+                                         << "," << want.g << "," << want.b;
+}
+
+}  // namespace
+
+TEST_F(GlFrame, EachRendererDrawsInItsOwnMaterialColour) {
+    orthoCamera();
+    auto quad = shapes::quad(3.0f, 3.0f);
+    MeshRenderer& left = quadAt("left", quad, Vec3(-3, 0, 0), Vec4(1, 0, 0, 1));
+    quadAt("right", quad, Vec3(3, 0, 0), Vec4(0, 1, 0, 1));
+    frame();
+    // 5 m is half the height: 24 px per metre, so x = -3 m sits at 160 - 72.
+    EXPECT_TRUE(isColour(at(88, 120), {255, 0, 0}));
+    EXPECT_TRUE(isColour(at(232, 120), {0, 255, 0}));
+    EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
+
+    left.material().colour = Vec4(0, 0, 1, 1);
+    frame();
+    EXPECT_TRUE(isColour(at(88, 120), {0, 0, 255}));
+    EXPECT_TRUE(isColour(at(232, 120), {0, 255, 0}));
+}
+
+TEST_F(GlFrame, EditedVerticesReachTheScreenOnceMarkedChanged) {
+    orthoCamera();
+    auto quad = shapes::quad(2.0f, 2.0f);
+    quadAt("q", quad, Vec3(0), Vec4(1, 1, 1, 1));
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+    for (auto& v : quad->vertices) v.x += 4.0f;
+    quad->markChanged();
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
+    EXPECT_TRUE(isColour(at(160 + 96, 120), {255, 255, 255}));
+}
+
+TEST_F(GlFrame, MeshWithoutNormalsIsLitAsItsFacesPoint) {
+    orthoCamera();
+    RenderSettings::of(*scene_).ambient = Vec3(0.0f);
+    RenderSettings::of(*scene_).fogMode = RenderSettings::FogMode::Off;
+    Object& sun = scene_->createObject("sun");  // shining along +Z, straight at the quad's front
+    sun.addComponent<Light>(Light::Type::Directional).colour = Vec3(1.0f);
+    auto quad = shapes::quad(4.0f, 4.0f);
+    quad->normals.clear();
+    Object& o = scene_->createObject("q");
+    o.addComponent<MeshRenderer>(quad, Material::opaque(Vec4(1, 1, 1, 1)));
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}, 8));
+}
+
+TEST_F(GlFrame, DecalsWinOverTheSurfaceTheyLieOn) {
+    // A camera low over a road: the far part of the view is where depth precision is worst.
+    Object& camObj = scene_->createObject("cam");
+    camObj.transform().localPosition = Vec3(0, 1.5f, -5);
+    camObj.transform().lookAt(Vec3(0, 0, 30));
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clear = Camera::Clear::SolidColour;
+    cam.backgroundColour = Vec4(0, 0, 0, 1);
+    quadAt("road", shapes::plane(20, 400), Vec3(0), Vec4(0.25f, 0.25f, 0.25f, 1));
+    MeshRenderer& mark = quadAt("marking", shapes::plane(2, 300), Vec3(0), Vec4(1, 1, 1, 1));
+    mark.material().depthOffset = 1.0f;
+    frame();
+    // Down the middle of the view, from near the bottom to far away, every pixel is paint.
+    int grey = 0, white = 0;
+    for (int y = 130; y < 235; ++y) {
+        Rgb p = at(160, y);
+        if (near(p, {255, 255, 255})) ++white;
+        else if (near(p, {64, 64, 64})) ++grey;
+    }
+    EXPECT_EQ(grey, 0);
+    EXPECT_GT(white, 90);
+}
+
+TEST_F(GlFrame, TransparentSurfacesBlendBackToFront) {
+    orthoCamera();
+    auto quad = shapes::quad(4.0f, 4.0f);
+    // Created near first, so only sorting by distance puts the far one first.
+    Object& nearObj = scene_->createObject("near");
+    nearObj.transform().localPosition = Vec3(0, 0, 1);
+    nearObj.addComponent<MeshRenderer>(quad, Material::glass(Vec4(0, 1, 0, 0.5f))).material().unlit = true;
+    Object& farObj = scene_->createObject("far");
+    farObj.transform().localPosition = Vec3(0, 0, 3);
+    farObj.addComponent<MeshRenderer>(quad, Material::glass(Vec4(1, 0, 0, 0.5f))).material().unlit = true;
+    frame();
+    // Far red over black, then near green over that: green half, red a quarter.
+    EXPECT_TRUE(isColour(at(160, 120), {64, 128, 0}, 8));
+}
+
+TEST_F(GlFrame, MirroredCameraNeedsInvertedCullingToSeeFrontFaces) {
+    Camera& cam = orthoCamera();
+    cam.setCustomProjection(Camera::mirroredProjection(cam.projectionMatrix(float(W) / float(H))));
+    quadAt("q", shapes::quad(4.0f, 4.0f), Vec3(0), Vec4(1, 1, 0, 1));
+    cam.invertCulling = true;
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}));
+    cam.invertCulling = false;  // the mirrored winding now reads as a back face
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
+}
+
+TEST_F(GlFrame, RenderTextureShowsThroughTheUi) {
+    orthoCamera().depth = 1;
+    Object& rtObj = scene_->createObject("rtcam");
+    Camera& rtCam = rtObj.addComponent<Camera>();
+    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    rtCam.clear = Camera::Clear::SolidColour;
+    rtCam.backgroundColour = Vec4(0, 0.5f, 1, 1);
+    ui::DrawList list;
+    // A 100x50 quad at (20, 30) sampling the whole target.
+    list.vertices = {{20, 30, 0, 0, 255, 255, 255, 255}, {120, 30, 1, 0, 255, 255, 255, 255},
+                     {120, 80, 1, 1, 255, 255, 255, 255}, {20, 80, 0, 1, 255, 255, 255, 255}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    ui::DrawCommand cmd;
+    cmd.indexCount = 6;
+    list.commands.push_back(cmd);
+    module_->setUiSource([&](Scene&, std::vector<const ui::DrawList*>& out) {
+        list.commands[0].renderTexture = rtCam.targetTexture->textureId();
+        out.push_back(&list);
+    });
+    frame();  // the target gets its GL objects in this frame's camera pass
+    ASSERT_NE(rtCam.targetTexture->textureId(), 0u);
+    frame();
+    EXPECT_TRUE(isColour(at(70, 55), {0, 128, 255}, 8));
+    EXPECT_TRUE(isColour(at(200, 150), {0, 0, 0}));
+}
+
+TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
+    Object& camObj = scene_->createObject("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clear = Camera::Clear::SolidColour;
+    cam.backgroundColour = Vec4(0, 0, 0, 1);
+    quadAt("far", shapes::quad(200.0f, 200.0f), Vec3(0, 0, 500), Vec4(1, 1, 1, 1));
+    const int before = platform::Quality::level();
+    platform::Quality::setLevel(5);
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+    platform::Quality::setLevel(0);
+    frame();
+    platform::Quality::setLevel(before);
+    EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
+}
+
+TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunIsAndTurnsWithItsRotation) {
+    RenderSettings& env = RenderSettings::of(*scene_);
+    env.sky.sunSize = 8.0f;
+    env.sky.sunColour = Vec3(1, 1, 1);
+    env.sky.zenith = env.sky.horizon = Vec3(0, 0, 0.5f);
+    Object& sun = scene_->createObject("sun");
+    sun.transform().setEulerAngles(Vec3(20, 0, 0));  // shines down-forward: the sun is behind, up
+    sun.addComponent<Light>(Light::Type::Directional);
+    Object& camObj = scene_->createObject("cam");
+    camObj.transform().lookAt(-sun.transform().forward());  // look at the sun
+    camObj.addComponent<Camera>().clear = Camera::Clear::Sky;
+    frame();
+    const Rgb centre = at(160, 120);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_TRUE(isColour(at(5, 5), {0, 0, 128}, 10));  // plain dome away from the disc
+    env.sky.rotation = 90.0f;
+    frame();
+    EXPECT_LT(at(160, 120).r, 60);
+}
+
+// Counts what the renderer allocates while drawing frames of a busy scene once warmed up.
+class CountingRender : public EngineModule {
+public:
+    explicit CountingRender(RenderModule& inner) : inner_(inner) {}
+    void render(Scene& s) override {
+        if (counting) render_test::startCountingAllocations();
+        inner_.render(s);
+        if (counting) allocations += render_test::stopCountingAllocations();
+    }
+    bool counting = false;
+    long allocations = 0;
+
+private:
+    RenderModule& inner_;
+};
+
+TEST_F(GlFrame, SteadyFramesAllocateNothing) {
+    engine_.removeModule(module_.get());
+    CountingRender counter(*module_);
+    engine_.addModule(&counter);
+
+    Object& camObj = scene_->createObject("cam");
+    camObj.transform().localPosition = Vec3(0, 3, -12);
+    camObj.transform().lookAt(Vec3(0, 0, 0));
+    camObj.addComponent<Camera>();
+    Object& mirror = scene_->createObject("mirror");
+    Camera& mc = mirror.addComponent<Camera>();
+    mc.targetTexture = std::make_shared<RenderTexture>(128, 64);
+    mc.invertCulling = true;
+    scene_->createObject("sun").addComponent<Light>(Light::Type::Directional);
+    for (int i = 0; i < 3; ++i) {
+        Object& l = scene_->createObject("lamp");
+        l.transform().localPosition = Vec3(float(i) * 3 - 3, 2, 0);
+        l.addComponent<Light>(i == 0 ? Light::Type::Spot : Light::Type::Point);
+    }
+    auto box = shapes::box(Vec3(1.0f));
+    for (int i = 0; i < 20; ++i) {
+        Object& o = scene_->createObject("box");
+        o.transform().localPosition = Vec3(float(i % 5) * 2 - 4, 0.5f, float(i / 5) * 2);
+        o.addComponent<MeshRenderer>(box, Material::opaque(Vec4(0.2f * float(i % 5), 0.5f, 0.7f, i % 3 ? 1.0f : 0.5f)));
+    }
+    shapes::addBlobShadow(scene_->createObject("car"), 2, 4);
+    scene_->createObject("sign").addComponent<TextMesh3D>("STEADY");
+    ParticleEmitter& smoke = scene_->createObject("smoke").addComponent<ParticleEmitter>();
+    smoke.rate = 60.0f;
+    smoke.lifetime = 0.5f;
+    smoke.playOnStart = true;
+    ui::DrawList list;
+    list.vertices = {{0, 0, 0, 0, 255, 0, 0, 128}, {50, 0, 1, 0, 255, 0, 0, 128}, {50, 50, 1, 1, 255, 0, 0, 128}};
+    list.indices = {0, 1, 2};
+    ui::DrawCommand cmd;
+    cmd.indexCount = 3;
+    list.commands.push_back(cmd);
+    module_->setUiSource([&](Scene&, std::vector<const ui::DrawList*>& out) { out.push_back(&list); });
+
+    for (int i = 0; i < 40; ++i) frame();  // warm-up: uploads, first-use growth
+    counter.counting = true;
+    for (int i = 0; i < 60; ++i) engine_.frame(1.0f / 60.0f);
+    counter.counting = false;
+    EXPECT_EQ(counter.allocations, 0);
+    EXPECT_GT(module_->stats().drawCalls, 20);
+    EXPECT_GT(smoke.aliveCount(), 10u);
+    engine_.removeModule(&counter);
+    engine_.addModule(module_.get());
+}
