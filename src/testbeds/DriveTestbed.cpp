@@ -1,7 +1,6 @@
 #include "testbeds/DriveTestbed.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The driving testbeds: "drive" puts the chosen catalogue car (key "Car") with its model
-// on the test ground, with a chase view and keyboard driving; "cars" lines up the nine
-// car models under a turning camera for looking them over.
+// on the test ground, with a chase view and the game's own controls (HUD and keyboard);
+// "cars" lines up the nine car models and circles each in turn for looking them over.
 namespace engine {
 class Scene;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// A showroom effect for a parked display car: a timed sequence switches the front lights
-// and brake lights on and off, and while the front lights are on an internal value climbs
-// (it falls while they are off) that sweeps the speed and rev needles, turns the steering
-// wheel and the front wheels and fills a speed and an RPM readout. It reads no key and no
-// physics, so it works on a model without a controller.
+// Showroom effect for a parked display car: a timed sequence switches its front and brake
+// lights, and a value that climbs while the front lights are on (falls while off) sweeps the
+// needles, steering wheel, front wheels and the speed and RPM readouts. No keys, no physics.
 #include <array>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "vehicle/CarTemplates.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
 #include "vehicle/BrakeFade.h"
@@ -16,6 +18,9 @@
 #include "vehicle/CarShadow.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/ParkingSensor.h"
+#include "vehicle/ParticleSmoke.h"
+#include "vehicle/SourceSound.h"
+#include "vehicle/WheelEffects.h"
 #include "vehicle/WheelUpgrades.h"
 
 namespace vehicle {
@@ -23,6 +28,10 @@ namespace {
 
 constexpr const char* BrakeSquealClip = "brakeSqueal";
 constexpr const char* BeepClip = "beep";
+constexpr const char* SkidClip = "skid";
+constexpr const char* PopClip = "pop";
+constexpr const char* TyreSmokeName = "Tyre Smoke";
+constexpr const char* ShadowPartName = "Shadow";  // the model's blob shadow
 // The sensor sits this far behind the body's collider, so its ray starts in the open.
 constexpr float SensorClearance = 0.05f;
 
@@ -53,10 +62,39 @@ void addBrakeEffects(engine::Object& car, scenes::CarModel& model) {
     squealAt.addComponent<BrakeSqueak>().squeak = squeal;
 }
 
-void addParkingSensor(engine::Object& car, const CarSpec& spec, CarUserControl& controls) {
+// Skid sound and tyre smoke on each wheel mount, exhaust pops at the back.
+void addSkidAndPops(engine::Object& car, CarController& controller) {
+    for (const auto& ref : controller.m_WheelEffects) {
+        WheelEffects* effects = ref.get();
+        if (!effects) continue;
+        engine::Object& mount = effects->object();
+        auto& skid = mount.addComponent<engine::AudioSource>();
+        skid.setClip(SkidClip);
+        skid.loop = true;
+        effects->m_AudioSource = std::make_shared<SourceSound>(skid);
+
+        auto& smoke = mount.createChild(TyreSmokeName).addComponent<engine::ParticleEmitter>();
+        smoke.lifetime = 1.6f;
+        smoke.speed = 0.6f;
+        smoke.spread = 60.0f;
+        smoke.startSize = 0.4f;
+        smoke.endSize = 1.6f;
+        smoke.startColour = {0.85f, 0.85f, 0.85f, 0.55f};
+        smoke.endColour = {0.9f, 0.9f, 0.9f, 0.0f};
+        smoke.gravity = {0.0f, 0.4f, 0.0f};
+        smoke.drag = 0.5f;
+        effects->skidParticles = std::make_shared<ParticleSmoke>(smoke);
+    }
+    engine::Object* exhaust = car.findChild(std::string(scenes::carpart::Model) + "/" + scenes::carpart::Exhaust);
+    auto& pops = (exhaust ? *exhaust : car).addComponent<engine::AudioSource>();
+    pops.setClip(PopClip);
+    controller.pops = std::make_shared<SourceSound>(pops);
+}
+
+void addParkingSensor(engine::Object& car, const CarSpec& data, CarUserControl& controls) {
     engine::Object& sensor = car.createChild(ParkingSensorName);
-    sensor.transform().localPosition = {0.0f, spec.bodyCentre.y,
-                                        spec.bodyCentre.z - spec.bodySize.z * 0.5f - SensorClearance};
+    sensor.transform().localPosition = {0.0f, data.bodyCentre.y,
+                                        data.bodyCentre.z - data.bodySize.z * 0.5f - SensorClearance};
     // Shown by the input bridge while R is selected.
     sensor.setActive(false);
     auto& beep = sensor.addComponent<engine::AudioSource>();
@@ -67,23 +105,23 @@ void addParkingSensor(engine::Object& car, const CarSpec& spec, CarUserControl& 
 }
 
 void addShadow(engine::Object& car) {
-    engine::Object* shadow = car.findChild(std::string(scenes::carpart::Model) + "/Shadow");
+    engine::Object* shadow = car.findChild(std::string(scenes::carpart::Model) + "/" + ShadowPartName);
     if (!shadow) return;
     shadow->addComponent<CarShadow>().Player = car;
 }
 
-engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const engine::Vec3& position,
+engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int carIndex, const engine::Vec3& position,
                                const engine::Quat& rotation) {
     CarBuildOptions options;
     options.player = true;
     options.position = position;
     options.rotation = rotation;
-    engine::Object& car = buildCar(scene, spec, carIndex, options);
+    engine::Object& car = buildCar(scene, data, carIndex, options);
     auto* controller = car.getComponent<CarController>();
 
     // After the controller: the bridge's physics step must see this step's mode keys.
     auto& controls = car.addComponent<CarUserControl>();
-    scenes::CarModel& model = scenes::CarModelBuilder(spec, carIndex).build(car);
+    scenes::CarModel& model = scenes::CarModelBuilder(data, carIndex).build(car);
 
     auto& tyres = car.addComponent<WheelUpgrades>();
     if (controller) {
@@ -91,19 +129,20 @@ engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& spec, int ca
         tyres.w2 = controller->m_WheelColliders[1];
         tyres.w3 = controller->m_WheelColliders[2];
         tyres.w4 = controller->m_WheelColliders[3];
+        addSkidAndPops(car, *controller);
     }
     addBrakeEffects(car, model);
-    addParkingSensor(car, spec, controls);
+    addParkingSensor(car, data, controls);
     addShadow(car);
     return car;
 }
 
-engine::Object& buildDisplayCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const engine::Vec3& position,
+engine::Object& buildDisplayCar(engine::Scene& scene, const CarSpec& data, int carIndex, const engine::Vec3& position,
                                 const engine::Quat& rotation) {
-    engine::Object& car = scene.createObject(spec.name);
+    engine::Object& car = scene.createObject(data.name);
     car.transform().localPosition = position;
     car.transform().localRotation = rotation;
-    scenes::CarModelBuilder(spec, carIndex).build(car);
+    scenes::CarModelBuilder(data, carIndex).build(car);
     return car;
 }
 
@@ -115,10 +154,10 @@ const CarSpec& catalogueCar(int carIndex) {
     return catalogue ? catalogue->cars[size_t(checkedIndex(carIndex))] : plain;
 }
 
-CarTemplate carTemplate(const CarSpec& spec, int carIndex) {
-    return [spec, carIndex](engine::Scene& scene, const engine::Vec3& position,
+CarTemplate carTemplate(const CarSpec& data, int carIndex) {
+    return [data, carIndex](engine::Scene& scene, const engine::Vec3& position,
                             const engine::Quat& rotation) -> engine::Object& {
-        return buildPlayerCar(scene, spec, carIndex, position, rotation);
+        return buildPlayerCar(scene, data, carIndex, position, rotation);
     };
 }
 
@@ -135,10 +174,10 @@ std::vector<CarTemplate> carTemplates() {
 
 CarTemplate displayCarTemplate(int carIndex) {
     const int index = checkedIndex(carIndex);
-    const CarSpec spec = catalogueCar(index);
-    return [spec, index](engine::Scene& scene, const engine::Vec3& position,
+    const CarSpec data = catalogueCar(index);
+    return [data, index](engine::Scene& scene, const engine::Vec3& position,
                          const engine::Quat& rotation) -> engine::Object& {
-        return buildDisplayCar(scene, spec, index, position, rotation);
+        return buildDisplayCar(scene, data, index, position, rotation);
     };
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// The templates of the nine catalogue cars as the spawner builds them: physics from
-// cars.json (each car's controller carries its own index, so it loads its own stored
-// torque), the visible model, tyre tuning, brake heat and squeal, the reversing sensor,
-// the shadow and the driver's input bridge. Display templates build the model only.
+// The nine catalogue cars as the spawner builds them: physics from cars.json (each controller
+// carries its own car index, so it loads its own stored torque), model, input bridge, tyre
+// tuning, skid, brake and sensor effects and the shadow. Display templates: the model only.
 #include <vector>
 
 #include "vehicle/CarData.h"
@@ -10,7 +9,7 @@
 
 namespace vehicle {
 
-// Where the template parts sit on a car built from `spec`.
+// Names of the parts the templates add to a car.
 inline constexpr const char* BrakeSquealName = "Brake Squeal";
 inline constexpr const char* ParkingSensorName = "Parking Sensor";
 // Heat (km/h times seconds of braking) at which the brakes are fully faded: half of it
@@ -21,7 +20,7 @@ inline constexpr float DefaultFadeResist = 300.0f;
 // and gives car 0; a catalogue that does not load gives a plain default car.
 CarTemplate carTemplate(int carIndex);
 // The same from a catalogue entry of your own.
-CarTemplate carTemplate(const CarSpec& spec, int carIndex);
+CarTemplate carTemplate(const CarSpec& data, int carIndex);
 // All nine, in car-index order (a driving scene's spawner list).
 std::vector<CarTemplate> carTemplates();
 

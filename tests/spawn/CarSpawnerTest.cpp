@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "scenes/models/CarModel.h"
 #include "state/Keys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpawner.h"
@@ -283,6 +284,31 @@ TEST(CarSpawner, BrowsedCarsSettleWhereTheyAreShown) {
         EXPECT_LT(glm::length(body->velocity()), 0.1f);
         EXPECT_NEAR(engine::math::toEuler(sp.instan->transform().rotation()).y, 45.0f, 1.0f);
     }
+}
+
+// The garage shows parked models: nothing falls or drives, and each model is its car's.
+TEST(CarSpawner, TheGarageBrowsesDisplayModels) {
+    SpawnScene s;
+    engine::Object& stand = s.marker("Turntable", {0, 0.5f, 0}, {0, 200, 0});
+    auto& sp = s.scene().createObject("Car Browser").addComponent<vehicle::CarSpawner>();
+    sp.characterList = vehicle::displayCarTemplates();
+    sp.spawnPosition = stand;
+    s.store().setInt(keys::Car, 2);
+    s.run(1.0);
+    for (int expected : {2, 1, 0, 8}) {
+        SCOPED_TRACE(expected);
+        ASSERT_TRUE(sp.instan);
+        EXPECT_EQ(sp.instan->getComponentInChildren<engine::RigidBody>(), nullptr);
+        EXPECT_EQ(sp.instan->getComponentInChildren<vehicle::CarController>(), nullptr);
+        const auto* model = sp.instan->getComponentInChildren<scenes::CarModel>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->carIndex, expected);
+        EXPECT_EQ(s.store().getInt(keys::CurrentCar), expected);
+        EXPECT_NEAR(glm::distance(sp.instan->transform().position(), stand.transform().position()), 0.0f, 1e-4f);
+        sp.ToggleLeft();
+        s.run(0.5);
+    }
+    EXPECT_EQ(s.store().getInt(keys::Car), 2);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ namespace {
 
 const Vec4 TrimBlack{0.05f, 0.05f, 0.055f, 1.0f};
 const Vec4 Chrome{0.82f, 0.84f, 0.86f, 1.0f};
-const Vec4 GlassTint{0.05f, 0.07f, 0.09f, 0.6f};
+const Vec4 GlassTint{0.16f, 0.22f, 0.28f, 0.62f};  // a cool tint reads as glass over the dark cabin
 const Vec4 LampHousing{0.12f, 0.13f, 0.15f, 1.0f};
 const Vec4 TailHousing{0.32f, 0.03f, 0.03f, 1.0f};
 
@@ -113,7 +113,7 @@ private:
 
     void buildTrim() {
         Object& trim = group(carpart::Trim);
-        addPart(trim, "Interior", cabin_.interior, Material::opaque({0.10f, 0.10f, 0.11f, 1.0f}));
+        addPart(trim, "Interior", cabin_.interior, Material::opaque({0.15f, 0.15f, 0.16f, 1.0f}));
         if (!cabin_.pillars->indices.empty()) addPart(trim, "Pillars", cabin_.pillars, Material::opaque(TrimBlack));
 
         const float zF = shape_.frontZ(), zR = shape_.rearZ();
