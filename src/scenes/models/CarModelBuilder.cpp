@@ -96,8 +96,11 @@ private:
 
         const CarBodyShape::Cabin& c = shape_.cabin();
         MeshBuilder mirrors;
-        for (float s : {-1.0f, 1.0f})
-            mirrors.box({s * (c.screenBase.x + 0.07f), c.screenBase.y + 0.07f, c.screenBase.z - 0.18f}, {0.14f, 0.09f, 0.07f});
+        for (float s : {-1.0f, 1.0f}) {
+            // Housing on a short arm from the door's front corner.
+            mirrors.box({s * (c.screenBase.x + 0.1f), c.screenBase.y + 0.08f, c.screenBase.z - 0.2f}, {0.13f, 0.085f, 0.06f});
+            mirrors.box({s * (c.screenBase.x + 0.02f), c.screenBase.y + 0.05f, c.screenBase.z - 0.19f}, {0.06f, 0.03f, 0.04f});
+        }
         model_.paint.emplace_back(addPart(body, "Mirrors", mirrors.finish(), paint()));
     }
 
