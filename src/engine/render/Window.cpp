@@ -26,6 +26,20 @@ void setContextAttributes(int samples, bool gles) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+bool isSoftwareRasteriser(SDL_Window* win, SDL_GLContext ctx) {
+    if (SDL_GL_MakeCurrent(win, ctx) != 0) return false;
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!r) return false;
+    const std::string name(r);
+    return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+           name.find("swrast") != std::string::npos;
+}
+
+bool msaaForced() {
+    const char* v = std::getenv("TARMAC_MSAA");
+    return v && std::string(v) == "1";
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Settings& s) {
@@ -55,6 +69,14 @@ std::unique_ptr<Window> Window::open(const Settings& s) {
         if (!ctx) {
             log::warn("render", std::string(api) + " context with " + std::to_string(samples) +
                                     "x MSAA failed: " + SDL_GetError());
+            SDL_DestroyWindow(win);
+            continue;
+        }
+        if (samples > 0 && isSoftwareRasteriser(win, ctx) && !msaaForced()) {
+            // A CPU rasteriser pays for every sample: 4x MSAA costs it about four times the
+            // frame, which drops the game well below 60 frames a second.
+            log::info("render", "software GL: drawing without MSAA (TARMAC_MSAA=1 keeps it)");
+            SDL_GL_DeleteContext(ctx);
             SDL_DestroyWindow(win);
             continue;
         }
