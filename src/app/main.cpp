@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     if (!store.open(dataDir)) engine::log::warn("app", "the save cannot be opened; playing without saving for now");
 
     if (opt.dumpPrefs) return dumpPrefs(store);
+    if (opt.headless && !opt.capture.empty())
+        engine::log::warn("app", "--capture needs a window; it is ignored in a headless run");
 
     // SIGINT / SIGTERM only raise a flag; the loop below then saves and returns.
     engine::Prefs::installSignalFlush();
