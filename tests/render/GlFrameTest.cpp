@@ -247,7 +247,7 @@ TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
     EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
 }
 
-TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunIsAndTurnsWithItsRotation) {
+TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunLightComesFrom) {
     RenderSettings& env = RenderSettings::of(*scene_);
     env.sky.sunSize = 8.0f;
     env.sky.sunColour = Vec3(1, 1, 1);
@@ -262,7 +262,10 @@ TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunIsAndTurnsWithItsRotation) {
     const Rgb centre = at(160, 120);
     EXPECT_GT(centre.r, 200);
     EXPECT_TRUE(isColour(at(5, 5), {0, 0, 128}, 10));  // plain dome away from the disc
-    env.sky.rotation = 90.0f;
+    env.sky.rotation = 90.0f;  // the clock turns the dome; the disc stays with the light
+    frame();
+    EXPECT_GT(at(160, 120).r, 200);
+    sun.transform().setEulerAngles(Vec3(20, 90, 0));  // the sun moves: so does the disc
     frame();
     EXPECT_LT(at(160, 120).r, 60);
 }

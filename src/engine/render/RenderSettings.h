@@ -28,7 +28,8 @@ public:
         Vec3 ground{0.35f, 0.36f, 0.34f};
         Vec3 sunColour{1.0f, 0.95f, 0.8f};
         float sunSize = 2.5f;  // disc radius, degrees; 0 hides it
-        float rotation = 0.0f; // turns the dome, sun disc included, about the vertical axis (degrees)
+        float rotation = 0.0f; // turns the dome about the vertical axis (degrees); the sun disc
+                               // stays where the sun light comes from
         float exposure = 1.0f; // darkens the dome at night
     } sky;
 

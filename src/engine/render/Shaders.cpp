@@ -113,7 +113,8 @@ void main() {
     float h = d.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
     c *= uExposure;
-    float s = dot(d, uSunDirection);
+    // The disc sits where the sun light comes from, whatever the dome's rotation.
+    float s = dot(dir, uSunDirection);
     float disc = smoothstep(uSunCos, mix(uSunCos, 1.0, 0.15), s);
     float glow = pow(max(s, 0.0), 64.0) * 0.35;
     c += uSunColour * (disc + glow);
