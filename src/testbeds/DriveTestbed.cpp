@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "camera/BackupCamera.h"
+#include "camera/CameraRig.h"
+#include "camera/DayNightSetup.h"
+#include "dashboard/CarUIControls.h"
+#include "dashboard/GPS.h"
+#include "dashboard/GpsMap.h"
+#include "dashboard/Speedometer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -9,13 +16,15 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
 #include "scenes/hud/ControlsHud.h"
+#include "scenes/hud/DashboardHud.h"
+#include "scenes/models/InstrumentCluster.h"
 #include "scenes/models/TestGround.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
-#include "testbeds/FollowCamera.h"
 #include "testbeds/OrbitCamera.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
@@ -67,15 +76,23 @@ void buildDriveTestbed(engine::Scene& scene) {
     options.position = {0.0f, 0.3f, 0.0f};
     engine::Object& car = vehicle::buildCar(scene, spec, index, options);
     scenes::CarModelBuilder(spec, index).build(car);
+    scenes::addInstrumentCluster(car, index);
 
-    // The game's own controls: the HUD panels and keyboard, bridged to the car.
+    // The game's own controls: the HUD panels and keyboard, bridged to the car. The
+    // dashboard reports the tank ("Fuel") to the pedals when it starts.
     car.addComponent<vehicle::CarUserControl>();
-    scenes::hud::buildControlsHud(scene);
-    // There is no dashboard here to report the tank, so the pedals are told it is not empty.
-    engine::prefs().setInt(keys::Fuel, 1);
+    const scenes::hud::ControlsHud controls = scenes::hud::buildControlsHud(scene);
+    const scenes::hud::DashboardHud dash = scenes::hud::buildDashboardHud(scene);
+    dash.uiControls->allUI.emplace_back(controls.canvas->object());
 
-    auto& follow = addCamera(scene).object().addComponent<FollowCamera>();
-    follow.target = car;
+    // The game's views: chase "1", driver's seat "2", high chase "3" (C cycles them), a
+    // drag off the widgets orbits; the rear-view camera feeds the dashboard's small screen.
+    const camera::CameraRig rig = camera::buildCameraRig(scene, car);
+
+    // The GPS map for the dashboard's small screen, and the day running on the store's clock.
+    const dashboard::GPS& gps = dashboard::buildGpsMap(scene);
+    dash.speedometer->gps = {gps.texture(), rig.rearView ? rig.rearView->texture() : nullptr};
+    camera::addDayNight(scene, scene.find("Sun"));
 }
 
 void buildCarLineupTestbed(engine::Scene& scene) {

@@ -2,7 +2,10 @@
 
 #include "engine/core/Testbed.h"
 #include "testbeds/AudioTestbed.h"
+#include "testbeds/DriveClockTestbeds.h"
 #include "testbeds/DriveTestbed.h"
+#include "testbeds/GasStationTestbed.h"
+#include "testbeds/MapTestbed.h"
 #include "testbeds/MirrorTestbed.h"
 #include "testbeds/NightLightsTestbed.h"
 #include "testbeds/UiTestbed.h"
@@ -13,6 +16,9 @@ namespace testbeds {
 void registerTestbeds() {
     registerAudioTestbed();
     registerDriveTestbed();
+    registerDriveClockTestbeds();
+    registerGasStationTestbed();
+    registerMapTestbed();
     registerMirrorTestbed();
     registerNightLightsTestbed();
     registerUiTestbed();

@@ -1,6 +1,7 @@
 // The tarmac program itself: options, exit codes, the headless intro run and the save dump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -55,28 +56,40 @@ ProgramRun runTarmac(const std::vector<std::string>& args, const std::filesystem
 
 }  // namespace
 
-TEST(CommandLine, HeadlessIntroRunsFirstStartAndAsksForTheMenu) {
+TEST(CommandLine, HeadlessIntroRunsFirstStartAndMovesOnToTheMenu) {
     auto dir = test_support::freshFolder("cli-intro");
     ProgramRun r = runTarmac({"--headless", "--scene", "0", "--seconds", "4", "--data-dir", dir.string()}, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("scene 1 is not in this build"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("loading scene 1"), std::string::npos) << r.err;
 
     ProgramRun dump = runTarmac({"--dump-prefs", "--data-dir", dir.string()}, dir);
     EXPECT_EQ(dump.exitCode, 0);
     for (const char* line : {"Start int 1\n", "Coins float 15000\n", "CarBuy0 float 69420\n", "Name string Player\n",
                              "CarPrice6 float 700000\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << " in\n" << dump.out;
-    // One key per line, sorted by key.
+    // One key per line, sorted by key, and nothing but the first run's keys (and the
+    // level the main menu stores once it shows).
+    const std::vector<std::string> families{"CarHpTxt", "CarTqTxt", "CarHp", "CarBrk", "CarGrip",
+                                            "FuelCar", "CarPrice", "CarPriceXp"};
+    const std::vector<std::string> single{"CarBuy0", "Coins", "XP", "Name", "Plate", "steeringSensitivity",
+                                          "Start", "Level"};
     std::istringstream lines(dump.out);
     std::string prev, line;
-    int count = 0;
+    int familyKeys = 0;
     while (std::getline(lines, line)) {
         std::string key = line.substr(0, line.find(' '));
         EXPECT_LT(prev, key);
         prev = key;
-        ++count;
+        bool known = std::find(single.begin(), single.end(), key) != single.end();
+        for (const auto& f : families)
+            for (int i = 0; i < 9 && !known; ++i)
+                if (key == f + std::to_string(i)) {
+                    known = true;
+                    ++familyKeys;
+                }
+        EXPECT_TRUE(known) << "unexpected key " << line;
     }
-    EXPECT_EQ(count, 9 * 8 + 1 + 6) << "catalogue families, ownership and the starting state";
+    EXPECT_EQ(familyKeys, 9 * 8) << "every catalogue family for the nine cars";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,9 +1,11 @@
-// The intro: quality from the stored choice after 2.5 s, then the menu scene after 1 s more.
+// The intro: quality from the stored choice after 2.5 s, the menu scene after 1 s more, and
+// the title card fading in and out around them.
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Quality.h"
+#include "engine/ui/CanvasGroup.h"
 #include "menus/IntroScene.h"
 #include "scenes/BuildList.h"
 #include "state/Keys.h"
@@ -49,4 +51,31 @@ TEST(IntroScene, AppliesQualityThenLoadsMenuOnTime) {
         }
         engine::SceneManager::unregisterScene(1);
     }
+}
+
+TEST(IntroScene, TitleFadesInThenOutBeforeTheMenu) {
+    test_support::TestStore store("intro-title");
+    engine::SceneManager::registerScene(1, "menu (test)", [](engine::Scene&) {});
+    {
+        engine::Engine eng;
+        auto s = std::make_unique<engine::Scene>("intro", 0);
+        scenes::buildIntro(*s);
+        eng.scenes().setActive(std::move(s));
+        auto* card = eng.scenes().active()->find("TitleCard");
+        ASSERT_NE(card, nullptr);
+        auto* group = card->getComponent<engine::ui::CanvasGroup>();
+        struct Step {
+            double until;
+            float minAlpha, maxAlpha;
+        };
+        double t = 0.0;
+        for (Step st : {Step{0.1, 0.0f, 0.0f}, Step{1.2, 1.0f, 1.0f}, Step{2.9, 1.0f, 1.0f}, Step{3.15, 0.4f, 0.6f},
+                        Step{3.48, 0.0f, 0.05f}}) {
+            eng.runFor(st.until - t);
+            t = st.until;
+            EXPECT_GE(group->alpha, st.minAlpha) << "at " << t;
+            EXPECT_LE(group->alpha, st.maxAlpha) << "at " << t;
+        }
+    }
+    engine::SceneManager::unregisterScene(1);
 }

@@ -1,0 +1,109 @@
+#include "menus/DriveMenu.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace menus {
+
+void DriveMenu::play(engine::AudioSource* s) {
+    if (s) s->play();
+}
+
+int DriveMenu::entryCount() const { return std::max(1, int(maps.size())); }
+
+void DriveMenu::nextMap() {
+    play(click.get());
+    mapNr = mapNr >= entryCount() - 1 ? 0 : mapNr + 1;
+    setMapData();
+    setChallengeData();
+}
+
+void DriveMenu::prewMap() {
+    play(click.get());
+    mapNr = mapNr <= 0 ? entryCount() - 1 : mapNr - 1;
+    setMapData();
+    setChallengeData();
+}
+
+void DriveMenu::setMapData() {
+    for (size_t i = 0; i < maps.size(); ++i)
+        if (engine::Object* o = maps[i].get()) o->setActive(int(i) == mapNr);
+    if (engine::ui::Text* t = mapName.get()) t->text = mapNames();
+}
+
+bool DriveMenu::tickShown(int entry, int tick) {
+    switch (entry) {
+    case 0: return true;
+    case 1: return tick != 0 && tick != 1;
+    case 2: return tick != 1;
+    case 3: return tick == 0;
+    default: return false;
+    }
+}
+
+void DriveMenu::setChallengeData() {
+    const bool random = isRandomEntry(mapNr);
+    if (engine::Object* box = challanges.get()) box->setActive(!random);
+    // The random entry keeps whatever the last map showed: its box is hidden anyway.
+    if (random || mapNr < 0 || mapNr > 3) return;
+    for (size_t i = 0; i < ticks.size(); ++i)
+        if (engine::Object* o = ticks[i].get()) o->setActive(tickShown(mapNr, int(i)));
+}
+
+std::string DriveMenu::mapNames() const {
+    switch (mapNr) {
+    case 0: return "MOUNTAIN CITY";
+    case 1: return "HILL TOWN";
+    case 2: return "LOOP TOWN";
+    case 3: return "RACE TRACK";
+    default: return "MAP(RANDOM)";
+    }
+}
+
+int DriveMenu::drawRandomMap() const {
+    // Entries minus the random one and the race track; the cap keeps the track out even
+    // if more previews are ever added.
+    int last = std::min(entryCount() - 3, 2);
+    return engine::Random::range(0, std::max(0, last) + 1);
+}
+
+void DriveMenu::playMap() {
+    // One launch per visit: a second tap while the overlay is up would queue another load.
+    if (launching_) return;
+    play(engine.get());
+    int entry = mapNr;
+    if (isRandomEntry(mapNr)) {
+        mapRandomNr = drawRandomMap();
+        entry = mapRandomNr;
+    }
+    playGame(entry + FirstMapScene);
+}
+
+void DriveMenu::playGame(int s) {
+    if (launching_) return;
+    launching_ = true;
+    if (engine::Object* o = loadMenu.get()) o->setActive(true);
+    startRoutine(launch(s));
+}
+
+engine::Routine DriveMenu::launch(int s) {
+    co_await engine::waitSeconds(1.0f);
+    if (!engine::Engine::get().scenes().loadAsync(s)) {
+        // Not in the build: the menu stays usable.
+        engine::log::warn("menu", "map scene " + std::to_string(s) + " is not in the build");
+        if (engine::Object* o = loadMenu.get()) o->setActive(false);
+        launching_ = false;
+    }
+}
+
+void DriveMenu::goBack() {
+    if (MainMenuAnimations* a = mm.get()) {
+        a->Drive();
+        a->ButtonsMain();
+    }
+}
+
+}  // namespace menus

@@ -1,0 +1,159 @@
+#include "scenes/MapScene.h"
+
+#include <optional>
+#include <string>
+
+#include "challenges/ChallengesManager.h"
+#include "challenges/GasRefillMenu.h"
+#include "challenges/MapTriggerPoints.h"
+#include "camera/DayNightSetup.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/UiFactory.h"
+#include "scenes/MapSceneLinks.h"
+#include "scenes/hud/ChallengeHud.h"
+#include "scenes/hud/ControlsHud.h"
+#include "dashboard/CarUIControls.h"
+#include "dashboard/GPS.h"
+#include "dashboard/GpsMap.h"
+#include "scenes/hud/DashboardHud.h"
+#include "scenes/hud/GasStationHud.h"
+#include "scenes/maps/MapData.h"
+#include "scenes/maps/MapWorld.h"
+#include "state/Starter.h"
+#include "vehicle/CarSpawner.h"
+#include "vehicle/CarTemplates.h"
+
+namespace scenes {
+namespace {
+
+using challenges::MapTriggerPoints;
+
+engine::Object& addSun(engine::Scene& scene) {
+    engine::Object& sun = scene.createObject("Sun");
+    sun.transform().setLocalEulerAngles({48.0f, -35.0f, 0.0f});
+    sun.addComponent<engine::Light>(engine::Light::Type::Directional).intensity = 1.05f;
+    return sun;
+}
+
+vehicle::CarSpawner& addSpawner(engine::Scene& scene, const maps::MapWorld& world) {
+    auto& spawner = scene.createObject(mapnames::Spawner).addComponent<vehicle::CarSpawner>();
+    spawner.characterList = vehicle::carTemplates();
+    spawner.spawnPosition = world.startNormal;
+    spawner.multiSpawners = true;
+    spawner.posRace = world.startRace;
+    spawner.posDragRace = world.startDrag;
+    spawner.posParking = world.startParking;
+    // The car stays at the top of the scene: the views and the traffic look for it there.
+    spawner.notChild = true;
+    return spawner;
+}
+
+void addZone(engine::Object& zoneObject, MapTriggerPoints::ItemType kind, challenges::ChallengesManager& cm,
+             challenges::GasRefillMenu& gas, engine::Object& prompt) {
+    auto& zone = zoneObject.addComponent<MapTriggerPoints>();
+    zone.itemType = kind;
+    zone.cm = cm;
+    zone.gasMenu = gas;
+    zone.triggerTxt = prompt;
+    cm.notInChallenges.push_back(zoneObject);
+}
+
+// The activities this map's data supports, and the objects each one switches on.
+void offerChallenges(challenges::ChallengesManager& cm, const maps::MapData& map, const maps::MapWorld& world) {
+    for (const auto& o : world.checkpoints) cm.race.push_back(o);
+    cm.hasRace = !world.checkpoints.empty();
+    for (const auto* o : {&world.dragStartLine, &world.dragStartPosition, &world.dragFinishLine, &world.dragOpponentStart})
+        if (*o) cm.dragRace.push_back(*o);
+    cm.hasDragRace = map.dragStrip.present && !cm.dragRace.empty();
+    // The consumption and distance runs need nothing on the map but its roads.
+    cm.hasLowCons = cm.hasHighCons = cm.hasDistanceTimed = cm.hasDistanceNoCarHit = true;
+    for (const auto& o : world.parkingSpaces) cm.parkingChallenge.push_back(o);
+    bool parkingZone = false;
+    for (const auto& z : world.zones) parkingZone = parkingZone || z.kind == maps::ZoneData::Kind::Parking;
+    cm.hasParking = parkingZone && !world.parkingSpaces.empty();
+    // Each activity's objects wait switched off; the manager switches on those of the
+    // challenge that runs.
+    for (auto* list : {&cm.race, &cm.dragRace, &cm.parkingChallenge})
+        for (auto& o : *list)
+            if (o) o->setActive(false);
+}
+
+void addActivities(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world) {
+    auto& cm = scene.createObject(mapnames::Challenges).addComponent<challenges::ChallengesManager>();
+    engine::Object& traffic = scene.createObject(mapnames::Traffic);  // the traffic spawner fills it
+    cm.AIcars = traffic;
+    offerChallenges(cm, map, world);
+    hud::ChallengeHud menus = hud::buildChallengeHud(scene, cm);
+
+    auto& gas = scene.createObject(mapnames::GasMenu).addComponent<challenges::GasRefillMenu>();
+    hud::buildGasStationHud(scene, gas);
+
+    engine::ui::Canvas& prompts = *menus.canvas;
+    if (engine::Object* gasZone = world.gasZone.get())
+        addZone(*gasZone, MapTriggerPoints::ItemType::gas, cm, gas,
+                hud::addZonePrompt(prompts, "Gas Prompt", "STOP HERE TO REFUEL"));
+    else
+        engine::log::warn("map", "'" + map.file + "' has no gas station");
+    for (const maps::ZoneObject& z : world.zones) {
+        if (!z.object) continue;
+        const bool parking = z.kind == maps::ZoneData::Kind::Parking;
+        addZone(*z.object, parking ? MapTriggerPoints::ItemType::parking : MapTriggerPoints::ItemType::challenge, cm,
+                gas,
+                hud::addZonePrompt(prompts, parking ? "Parking Prompt" : "Challenge Prompt",
+                                   parking ? "STOP HERE FOR THE PARKING CHALLENGE" : "STOP HERE FOR CHALLENGES"));
+    }
+}
+
+// What is left of a map that does not load: a word on screen and the way back.
+void buildMapError(engine::Scene& scene, const std::string& mapPath) {
+    engine::Object& cam = scene.createObject("Main Camera");
+    cam.tag = "MainCamera";
+    cam.addComponent<engine::Camera>();
+    engine::ui::Canvas& canvas = engine::ui::createCanvas(scene, mapnames::MapError);
+    engine::ui::createText(canvas.object(), "Text", {engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(900, 80)},
+                           "THIS MAP COULD NOT BE LOADED", 36.0f);
+    canvas.object().addComponent<ReturnToMenu>().menuScene = MenuSceneIndex;
+    engine::log::error("map", "'" + mapPath + "' did not load; returning to the menu");
+}
+
+}  // namespace
+
+bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapPath) {
+    const std::optional<maps::MapData> map = maps::loadMap(mapPath);
+    if (!map) {
+        buildMapError(scene, mapPath);
+        return false;
+    }
+    if (map->scene != sceneIndex)
+        engine::log::warn("map", "'" + map->file + "' is meant for scene " + std::to_string(map->scene) +
+                                     ", loaded as scene " + std::to_string(sceneIndex));
+
+    // A map started straight from the command line may be the first run of the game.
+    scene.createObject("Starter").addComponent<state::Starter>();
+    engine::Object& sun = addSun(scene);
+    camera::addDayNight(scene, &sun);
+    const maps::MapWorld world = maps::buildMapWorld(scene, *map);
+
+    vehicle::CarSpawner& spawner = addSpawner(scene, world);
+    MapSceneLinks& links = scene.createObject("Map Links").addComponent<MapSceneLinks>();
+    links.spawner = spawner;
+
+    const hud::ControlsHud controls = hud::buildControlsHud(scene);
+    const hud::DashboardHud dash = hud::buildDashboardHud(scene);
+    dash.uiControls->allUI.emplace_back(controls.canvas->object());
+    // The dashboard's small screen: the GPS map, and the rear view once the rig exists.
+    links.speedometer = dash.speedometer;
+    links.gpsTexture = dashboard::buildGpsMap(scene).texture();
+    addActivities(scene, *map, world);
+    return true;
+}
+
+std::string mountainCityPath() { return maps::mapsFolder() + "/mountain_city.json"; }
+
+void buildMountainCity(engine::Scene& scene) { buildMapScene(scene, 2, mountainCityPath()); }
+
+}  // namespace scenes

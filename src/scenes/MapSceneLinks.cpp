@@ -1,0 +1,27 @@
+#include "scenes/MapSceneLinks.h"
+
+#include "camera/BackupCamera.h"
+#include "camera/CameraRig.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace scenes {
+
+void MapSceneLinks::awake() {
+    engine::Object* car = spawner ? spawner->instan.get() : nullptr;
+    if (!car) {
+        engine::log::warn("map", "no player car was spawned; the map has no driving view");
+        return;
+    }
+    const camera::CameraRig rig = camera::buildCameraRig(scene(), *car);
+    if (speedometer) speedometer->gps = {gpsTexture, rig.rearView ? rig.rearView->texture() : nullptr};
+}
+
+void ReturnToMenu::start() {
+    if (engine::Engine::exists()) engine::Engine::get().scenes().loadAsync(menuScene);
+}
+
+}  // namespace scenes

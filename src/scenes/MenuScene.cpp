@@ -1,0 +1,456 @@
+#include "scenes/MenuScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PanelAnimator.h"
+#include "engine/ui/UiFactory.h"
+#include "menus/DisplayCar.h"
+#include "menus/DriveMenu.h"
+#include "menus/LoadingMenu.h"
+#include "menus/MainMenu.h"
+#include "menus/MainMenuAnimations.h"
+#include "menus/Turntable.h"
+#include "scenes/MapPictures.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+constexpr Color Accent = rgba8(255, 138, 0);
+constexpr Color AccentDark = rgba8(200, 96, 0);
+constexpr Color Go = rgba8(38, 180, 90);
+constexpr Color PanelDark = rgba8(12, 14, 22, 215);
+constexpr Color ButtonDark = rgba8(22, 26, 38, 225);
+constexpr Color White = rgba8(255, 255, 255);
+constexpr Color Muted = rgba8(168, 176, 194);
+
+Place at(Vec2 anchor, float x, float y, float w, float h) { return Place{anchor, Vec2(x, y), Vec2(w, h)}; }
+Place topLeft(float x, float y, float w, float h) { return at(Vec2(0.0f), x, y, w, h); }
+
+Text& label(Object& parent, std::string name, const Place& place, std::string text, float size,
+            TextAlign align = TextAlign::MiddleLeft, Color colour = White, bool bold = false) {
+    Text& t = createText(parent, std::move(name), place, std::move(text), size, align, colour);
+    if (bold) t.style = FontStyle::Bold;
+    return t;
+}
+
+// A menu button: coloured plate, bold label, and an optional accent strip at its left edge.
+Button& menuButton(Object& parent, std::string name, const Place& place, std::string text, Color plate,
+                   float fontSize, bool strip = false) {
+    Button& b = createButton(parent, std::move(name), place, std::move(text), plate, White);
+    if (Object* l = b.object().findChild("Text"))
+        if (Text* t = l->getComponent<Text>()) {
+            t->fontSize = fontSize;
+            t->style = FontStyle::Bold;
+        }
+    if (strip) rectOf(createImage(b.object(), "Strip", topLeft(0, 0, 6, place.size.y), Accent).object());
+    return b;
+}
+
+Object& fullPanel(Object& parent, std::string name) {
+    RectTransform& r = createRect(parent, std::move(name), {});
+    r.stretch();
+    return r.object();
+}
+
+PanelAnimator& makePanel(Object& o, PanelMotion motion, Vec2 hiddenOffset, bool startOn, float duration = 0.3f) {
+    o.addComponent<CanvasGroup>();
+    PanelAnimator& p = o.addComponent<PanelAnimator>();
+    p.motion = motion;
+    p.hiddenOffset = hiddenOffset;
+    p.startOn = startOn;
+    p.duration = duration;
+    return p;
+}
+
+template <class C, class Fn>
+void onClick(Button& b, C& target, Fn fn) {
+    Ref<C> ref(&target);
+    b.onClick.add([ref, fn] {
+        if (C* c = ref.get()) (c->*fn)();
+    });
+}
+
+// ---- 3D showroom ---------------------------------------------------------------------------
+
+void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
+    RenderSettings& rs = RenderSettings::of(scene);
+    rs.ambient = {0.42f, 0.42f, 0.50f};
+    rs.fogMode = RenderSettings::FogMode::Linear;
+    rs.fogColour = {0.16f, 0.17f, 0.24f};
+    rs.fogStart = 25.0f;
+    rs.fogEnd = 90.0f;
+    rs.sky.zenith = {0.06f, 0.07f, 0.14f};
+    rs.sky.horizon = {0.20f, 0.20f, 0.30f};
+    rs.sky.ground = {0.10f, 0.10f, 0.14f};
+    rs.sky.sunSize = 0.0f;
+
+    Object& sun = scene.createObject("Key Light");
+    sun.transform().setLocalEulerAngles({42.0f, -140.0f, 0.0f});
+    auto& key = sun.addComponent<Light>(Light::Type::Directional);
+    key.intensity = 1.1f;
+    key.colour = {1.0f, 0.95f, 0.88f};
+
+    // Two warm spots from above give the paint its highlights.
+    for (int side = -1; side <= 1; side += 2) {
+        Object& spot = scene.createObject(side < 0 ? "Spot L" : "Spot R");
+        spot.transform().localPosition = {float(side) * 4.0f, 6.0f, -2.5f};
+        spot.transform().setLocalEulerAngles({65.0f, float(-side) * 30.0f, 0.0f});
+        auto& l = spot.addComponent<Light>(Light::Type::Spot);
+        l.colour = {1.0f, 0.86f, 0.66f};
+        l.intensity = 1.6f;
+        l.range = 14.0f;
+        l.spotAngle = 60.0f;
+    }
+
+    Object& floor = scene.createObject("Floor");
+    floor.addComponent<MeshRenderer>(shapes::plane(200.0f, 200.0f), Material::opaque({0.11f, 0.11f, 0.14f, 1.0f}));
+    Object& ring = scene.createObject("Turntable Ring");
+    ring.transform().localPosition = {0.0f, 0.02f, 0.0f};
+    ring.addComponent<MeshRenderer>(shapes::cylinder(3.45f, 0.04f, 64), Material::emissive({0.62f, 0.24f, 0.0f}));
+    Object& plate = scene.createObject("Turntable");
+    plate.transform().localPosition = {0.0f, 0.05f, 0.0f};
+    plate.addComponent<MeshRenderer>(shapes::cylinder(3.3f, 0.1f, 64), Material::opaque({0.24f, 0.25f, 0.29f, 1.0f}));
+
+    // The car sits on the plate and turns with it.
+    Object& carMount = scene.createObject(menunames::DisplayCar);
+    carMount.transform().localPosition = {0.0f, 0.1f, 0.0f};
+    carMount.transform().setLocalEulerAngles({0.0f, 110.0f, 0.0f});
+    carMount.addComponent<menus::Turntable>().degreesPerSecond = 10.0f;
+    display = &carMount.addComponent<menus::DisplayCar>();
+
+    Object& camObj = scene.createObject("Main Camera");
+    camObj.tag = "MainCamera";
+    auto& cam = camObj.addComponent<Camera>();
+    cam.fieldOfView = 38.0f;
+    cam.nearClip = 0.2f;
+    cam.farClip = 200.0f;
+    // A closed showroom: no sky, the floor fades into the same dark as the background.
+    cam.clear = Camera::Clear::SolidColour;
+    cam.backgroundColour = Vec4(rs.fogColour, 1.0f);
+    // Off to the left of the car so it sits in the right half, beside the button column.
+    const Vec3 eye{4.3f, 2.3f, -8.6f};
+    const Vec3 look{-1.7f, 0.55f, 0.0f};
+    camObj.transform().localPosition = eye;
+    camObj.transform().localRotation = math::lookRotation(glm::normalize(look - eye), Vec3(0.0f, 1.0f, 0.0f));
+}
+
+// ---- main menu ----------------------------------------------------------------------------
+
+struct MainMenuParts {
+    PanelAnimator* buttons = nullptr;
+    PanelAnimator* bg = nullptr;
+    Button* drive = nullptr;
+    Button* garage = nullptr;
+    Button* options = nullptr;
+    Button* about = nullptr;
+    Button* help = nullptr;
+    Text* name = nullptr;
+    Text* xp = nullptr;
+    Text* level = nullptr;
+    Text* carName = nullptr;
+    Object* instructions = nullptr;
+};
+
+void buildMainMenu(Object& root, MainMenuParts& out) {
+    // Background layer: shading behind the column, the title and the player card.
+    Object& bg = fullPanel(root, "MainMenuBg");
+    out.bg = &makePanel(bg, PanelMotion::Fade, Vec2(0.0f), true);
+    Image& shade = createImage(bg, "Shade", topLeft(0, 0, 760, 720), White);
+    shade.image = gradientPicture(rgba8(6, 8, 14, 235), rgba8(6, 8, 14, 0), false);
+    shade.raycastTarget = false;
+    Image& top = createImage(bg, "TopShade", at(Vec2(0.5f, 0.0f), 0, 0, 1280, 150), White);
+    rectOf(top.object()).anchorMin = {0.0f, 0.0f};
+    rectOf(top.object()).anchorMax = {1.0f, 0.0f};
+    rectOf(top.object()).sizeDelta = {0.0f, 150.0f};
+    top.image = gradientPicture(rgba8(6, 8, 14, 160), rgba8(6, 8, 14, 0), true);
+    top.raycastTarget = false;
+
+    label(bg, "Title", topLeft(60, 34, 600, 110), "TARMAC", 104.0f, TextAlign::MiddleLeft, White, true);
+    createImage(bg, "TitleBar", topLeft(64, 144, 130, 8), Accent).raycastTarget = false;
+    label(bg, "Subtitle", topLeft(210, 134, 400, 28), "OPEN ROAD DRIVING", 22.0f, TextAlign::MiddleLeft, Muted, true);
+
+    // Player card, top right.
+    Image& card = createImage(bg, "PlayerCard", at(Vec2(1.0f, 0.0f), -40, 36, 380, 104), PanelDark);
+    Object& c = card.object();
+    createImage(c, "CardStrip", topLeft(0, 0, 380, 4), Accent);
+    Image& badge = createImage(c, "LevelBadge", topLeft(16, 16, 76, 76), Accent);
+    badge.image = discPicture(128);
+    label(badge.object(), "LevelCaption", at(Vec2(0.5f, 0.0f), 0, 10, 76, 18), "LEVEL", 13.0f, TextAlign::MiddleCenter,
+          rgba8(40, 20, 0), true);
+    out.level = &label(badge.object(), "PlayerLevel", at(Vec2(0.5f, 0.0f), 0, 26, 76, 40), "0", 32.0f,
+                       TextAlign::MiddleCenter, White, true);
+    out.name = &label(c, "PlayerName", topLeft(108, 16, 260, 40), "Player", 30.0f, TextAlign::MiddleLeft, White, true);
+    label(c, "XpCaption", topLeft(108, 60, 44, 30), "XP", 20.0f, TextAlign::MiddleLeft, Accent, true);
+    out.xp = &label(c, "PlayerXP", topLeft(148, 60, 220, 30), "0", 24.0f, TextAlign::MiddleLeft, White);
+
+    // Help button under the card.
+    Button& help = menuButton(bg, menunames::HelpButton, at(Vec2(1.0f, 0.0f), -40, 156, 64, 64), "?", ButtonDark, 34.0f);
+    out.help = &help;
+
+    // The car's name, under the turntable.
+    out.carName = &label(bg, "CarName", at(Vec2(1.0f, 1.0f), -60, -44, 600, 50), "", 34.0f, TextAlign::MiddleRight,
+                         White, true);
+    label(bg, "CarCaption", at(Vec2(1.0f, 1.0f), -60, -92, 600, 26), "YOUR CAR", 18.0f, TextAlign::MiddleRight, Accent, true);
+
+    // Button column; it slides in from the left when the menu starts.
+    Object& column = createRect(root, "MainMenuButtons", topLeft(60, 236, 420, 420)).object();
+    out.buttons = &makePanel(column, PanelMotion::SlideAndFade, Vec2(-600.0f, 0.0f), false, 0.35f);
+    Button& drive = menuButton(column, menunames::DriveButton, topLeft(0, 0, 420, 120), "DRIVE", Accent, 56.0f);
+    createImage(drive.object(), "Shine", topLeft(0, 112, 420, 8), AccentDark).raycastTarget = false;
+    label(drive.object(), "DriveArrow", at(Vec2(1.0f, 0.5f), -28, 0, 40, 60), "▶", 32.0f, TextAlign::MiddleRight, White);
+    out.drive = &drive;
+    out.garage = &menuButton(column, menunames::GarageButton, topLeft(0, 146, 420, 76), "GARAGE", ButtonDark, 32.0f, true);
+    out.options = &menuButton(column, menunames::OptionsButton, topLeft(0, 238, 420, 76), "OPTIONS", ButtonDark, 32.0f, true);
+    out.about = &menuButton(column, menunames::AboutButton, topLeft(0, 330, 420, 76), "ABOUT", ButtonDark, 32.0f, true);
+
+    // Help overlay over the showroom, hidden until "?" is pressed.
+    Image& help2 = createImage(root, menunames::Instructions, at(Vec2(1.0f, 0.5f), -40, 60, 560, 370), PanelDark);
+    Object& ins = help2.object();
+    createImage(ins, "Strip", topLeft(0, 0, 560, 4), Accent);
+    label(ins, "Title", topLeft(32, 22, 500, 50), "HOW TO DRIVE", 34.0f, TextAlign::MiddleLeft, White, true);
+    const char* rows[][2] = {{"W / S", "Throttle and brake"},      {"A / D", "Steer left and right"},
+                             {"F / R", "Select drive or reverse"}, {"G", "Sport mode"},
+                             {"C", "Next camera view"}};
+    float y = 90.0f;
+    for (auto& r : rows) {
+        label(ins, std::string("Key ") + r[0], topLeft(32, y, 110, 36), r[0], 24.0f, TextAlign::MiddleLeft, Accent, true);
+        label(ins, std::string("Does ") + r[0], topLeft(150, y, 380, 36), r[1], 24.0f, TextAlign::MiddleLeft, White);
+        y += 40.0f;
+    }
+    Text& more = label(ins, "Challenges", topLeft(32, y + 8, 500, 70),
+                       "Stop inside a challenge zone on the map to pick a challenge. Press ? again to close.", 19.0f,
+                       TextAlign::UpperLeft, Muted);
+    more.wordWrap = true;
+    ins.setActive(false);
+    out.instructions = &ins;
+}
+
+// A stand-in for a panel that comes later: title, a note and its back button.
+PanelAnimator& placeholderPanel(Object& root, const std::string& name, const std::string& title, Button*& back) {
+    Object& panel = fullPanel(root, name);
+    PanelAnimator& anim = makePanel(panel, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f, 0.5f), 0, 0, 640, 340), PanelDark);
+    createImage(card.object(), "Strip", topLeft(0, 0, 640, 4), Accent);
+    label(card.object(), "Title", at(Vec2(0.5f, 0.0f), 0, 40, 600, 70), title, 56.0f, TextAlign::MiddleCenter, White, true);
+    label(card.object(), "Note", at(Vec2(0.5f, 0.0f), 0, 128, 600, 40), "COMING SOON", 30.0f, TextAlign::MiddleCenter,
+          Accent, true);
+    back = &menuButton(card.object(), name + "Back", at(Vec2(0.5f, 1.0f), 0, -36, 260, 72), "BACK", ButtonDark, 30.0f);
+    return anim;
+}
+
+// ---- map selection -------------------------------------------------------------------------
+
+// Challenge kinds in tick order: the map selection's list.
+const char* const ChallengeKinds[] = {"CHECKPOINT RACE",     "DRAG RACE", "LOWEST CONSUMPTION",
+                                      "HIGHEST CONSUMPTION", "DISTANCE",  "DISTANCE, NO CONTACT",
+                                      "PARKING"};
+
+struct DriveParts {
+    PanelAnimator* panel = nullptr;
+    menus::DriveMenu* menu = nullptr;
+    Button *next = nullptr, *prev = nullptr, *play = nullptr, *back = nullptr;
+};
+
+void buildDriveMenu(Object& root, DriveParts& out) {
+    Object& panel = fullPanel(root, menunames::DriveMenu);
+    out.panel = &makePanel(panel, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
+    Image& bg = createImage(panel, "Background", {}, White);
+    rectOf(bg.object()).stretch();
+    bg.image = gradientPicture(rgba8(10, 12, 20), rgba8(24, 28, 44), true);
+    menus::DriveMenu& menu = panel.addComponent<menus::DriveMenu>();
+    out.menu = &menu;
+
+    label(panel, "Title", topLeft(80, 26, 700, 64), "SELECT MAP", 52.0f, TextAlign::MiddleLeft, White, true);
+    createImage(panel, "TitleBar", topLeft(84, 92, 110, 6), Accent);
+
+    // Preview frame with one picture per entry; entry 0 shows first.
+    Image& frame = createImage(panel, "PreviewFrame", topLeft(76, 120, 664, 377), Accent);
+    Object& previews = createRect(frame.object(), "Previews", topLeft(4, 4, 656, 369)).object();
+    for (int i = 0; i < 5; ++i) {
+        Image& pic = createImage(previews, "Map " + std::to_string(i), {}, White);
+        rectOf(pic.object()).stretch();
+        pic.image = mapPicture(i);
+        if (i == 4)
+            label(pic.object(), "Question", at(Vec2(0.5f, 0.5f), 0, -10, 300, 240), "?", 220.0f, TextAlign::MiddleCenter,
+                  rgba8(255, 138, 0, 230), true);
+        pic.object().setActive(i == 0);
+        menu.maps.emplace_back(&pic.object());
+    }
+    Image& nameBar = createImage(panel, "NameBar", topLeft(76, 510, 664, 70), PanelDark);
+    menu.mapName = &label(nameBar.object(), "MapName", {Vec2(0.5f), Vec2(0.0f), Vec2(480, 70)}, "MOUNTAIN CITY", 40.0f,
+                          TextAlign::MiddleCenter, White, true);
+    out.prev = &menuButton(nameBar.object(), menunames::PrevMapButton, at(Vec2(0.0f, 0.5f), 6, 0, 80, 58), "◀",
+                           ButtonDark, 30.0f);
+    out.next = &menuButton(nameBar.object(), menunames::NextMapButton, at(Vec2(1.0f, 0.5f), -6, 0, 80, 58), "▶",
+                           ButtonDark, 30.0f);
+
+    // Challenge list: a dim dash on every row, the tick on top where the map offers it.
+    // Behind the challenge list, seen when the random entry hides it.
+    Text& hint = label(panel, "RandomHint", topLeft(800, 200, 380, 200),
+                       "A surprise drive: one of MOUNTAIN CITY, HILL TOWN or LOOP TOWN, picked when you press PLAY.",
+                       26.0f, TextAlign::UpperLeft, Muted, true);
+    hint.wordWrap = true;
+    Image& box = createImage(panel, "Challenges", topLeft(776, 120, 428, 377), rgba8(16, 18, 28));
+    Object& b = box.object();
+    createImage(b, "Strip", topLeft(0, 0, 428, 4), Accent);
+    label(b, "Heading", topLeft(24, 12, 380, 40), "CHALLENGES", 26.0f, TextAlign::MiddleLeft, White, true);
+    float y = 58.0f;
+    for (int i = 0; i < 7; ++i) {
+        label(b, std::string("Kind ") + std::to_string(i), topLeft(64, y, 350, 44), ChallengeKinds[i], 20.0f,
+              TextAlign::MiddleLeft, White, true);
+        label(b, "Dash " + std::to_string(i), topLeft(22, y, 30, 44), "–", 26.0f, TextAlign::MiddleCenter, Muted);
+        Image& tickBg = createImage(b, "Tick " + std::to_string(i), topLeft(22, y + 8, 28, 28), Go);
+        Text& mark = label(tickBg.object(), "Mark", {}, "✓", 22.0f, TextAlign::MiddleCenter, White, true);
+        rectOf(mark.object()).stretch();
+        menu.ticks.emplace_back(&tickBg.object());
+        y += 44.0f;
+    }
+    menu.challanges = &b;
+
+    out.back = &menuButton(panel, menunames::DriveBackButton, at(Vec2(0.0f, 1.0f), 76, -36, 220, 70), "BACK", ButtonDark,
+                           30.0f, true);
+    out.play = &menuButton(panel, menunames::PlayButton, at(Vec2(1.0f, 1.0f), -76, -30, 428, 92), "PLAY", Go, 48.0f);
+    label(out.play->object(), "PlayArrow", at(Vec2(1.0f, 0.5f), -28, 0, 40, 60), "▶", 30.0f, TextAlign::MiddleRight, White);
+}
+
+// ---- loading overlay -----------------------------------------------------------------------
+
+menus::LoadingMenu& buildLoading(Scene& scene) {
+    Canvas& canvas = createCanvas(scene, "LoadingCanvas", 10);
+    Object& overlay = fullPanel(canvas.object(), menunames::LoadingMenu);
+    // Catches every pointer, so nothing under it can be pressed while the map loads.
+    Image& black = createImage(overlay, "Black", {}, rgba8(0, 0, 0));
+    rectOf(black.object()).stretch();
+    menus::LoadingMenu& loading = overlay.addComponent<menus::LoadingMenu>();
+    for (int i = 0; i < MapPictureCount; ++i) {
+        Image& pic = createImage(overlay, "Picture " + std::to_string(i), {}, rgba8(200, 200, 200));
+        rectOf(pic.object()).stretch();
+        pic.image = mapPicture(i, 640, 360);
+        pic.raycastTarget = false;
+        pic.object().setActive(false);
+        loading.images.emplace_back(&pic.object());
+    }
+    Image& foot = createImage(overlay, "Foot", at(Vec2(0.5f, 1.0f), 0, 0, 1280, 240), White);
+    rectOf(foot.object()).anchorMin = {0.0f, 1.0f};
+    rectOf(foot.object()).anchorMax = {1.0f, 1.0f};
+    rectOf(foot.object()).sizeDelta = {0.0f, 240.0f};
+    foot.image = gradientPicture(rgba8(0, 0, 0, 0), rgba8(0, 0, 0, 230), true);
+    foot.raycastTarget = false;
+    label(overlay, "Loading", at(Vec2(1.0f, 1.0f), -60, -48, 400, 60), "LOADING…", 44.0f, TextAlign::MiddleRight, White,
+          true);
+    createImage(overlay, "Bar", at(Vec2(1.0f, 1.0f), -60, -40, 120, 6), Accent).raycastTarget = false;
+    Text& tip = label(overlay, "Tip", at(Vec2(0.0f, 1.0f), 60, -44, 720, 90), "", 24.0f, TextAlign::LowerLeft, White);
+    tip.wordWrap = true;
+    loading.tipTxt = &tip;
+    loading.tips = {
+        "Stop inside a challenge zone for a moment to open the challenge menu.",
+        "Gas stations refill your tank for coins. With an empty tank the throttle stops working.",
+        "Sport mode (G) holds the gears longer for quicker acceleration.",
+        "Near misses with traffic at high speed earn bonus experience.",
+        "Engine, brake and tyre stages from the garage make any car quicker.",
+        "Cruise control holds your speed on long roads and saves fuel.",
+        "Drive safe!",  // never drawn: the last line of the list is not picked
+    };
+    overlay.setActive(false);
+    return loading;
+}
+
+Ref<AudioSource> sound(Scene& scene, const char* name, const char* clip) {
+    Object& o = scene.createObject(name);
+    AudioSource& s = o.addComponent<AudioSource>();
+    s.setClip(clip);
+    return Ref<AudioSource>(&s);
+}
+
+}  // namespace
+
+void buildMenu(Scene& scene) {
+    menus::DisplayCar* display = nullptr;
+    buildShowroom(scene, display);
+
+    Ref<AudioSource> click = sound(scene, "Click Sound", "click");
+    Ref<AudioSource> engineStart = sound(scene, "Engine Sound", "engine");
+
+    Canvas& canvas = createCanvas(scene, "MenuCanvas");
+    Object& root = canvas.object();
+
+    MainMenuParts mm;
+    buildMainMenu(root, mm);
+    DriveParts drive;
+    buildDriveMenu(root, drive);
+    Button *garageBack = nullptr, *optionsBack = nullptr, *aboutBack = nullptr;
+    PanelAnimator& garage = placeholderPanel(root, "GarageMenu", "GARAGE", garageBack);
+    PanelAnimator& options = placeholderPanel(root, "OptionsMenu", "OPTIONS", optionsBack);
+    PanelAnimator& about = placeholderPanel(root, "AboutMenu", "ABOUT", aboutBack);
+    menus::LoadingMenu& loading = buildLoading(scene);
+
+    display->carLabel = mm.carName;
+
+    Object& menuObj = scene.createObject(menunames::MainMenu);
+    auto& anim = menuObj.addComponent<menus::MainMenuAnimations>();
+    anim.mainMenuButtons = mm.buttons;
+    anim.mainMenuBg = mm.bg;
+    anim.driveMenu = drive.panel;
+    anim.garageMenu = &garage;
+    anim.optionsMenu = &options;
+    anim.aboutMenu = &about;
+    anim.click = click;
+    auto& main = menuObj.addComponent<menus::MainMenu>();
+    main.playerName = mm.name;
+    main.playerXP = mm.xp;
+    main.playerLevel = mm.level;
+    main.anim = &anim;
+    main.instructions = mm.instructions;
+
+    onClick(*mm.drive, main, &menus::MainMenu::clickDRIVE);
+    onClick(*mm.garage, main, &menus::MainMenu::clickGARAGE);
+    onClick(*mm.options, main, &menus::MainMenu::clickOPTIONS);
+    onClick(*mm.about, main, &menus::MainMenu::clickABOUT);
+    onClick(*mm.help, main, &menus::MainMenu::instr);
+
+    menus::DriveMenu& dm = *drive.menu;
+    dm.mm = &anim;
+    dm.loadMenu = &loading.object();
+    dm.click = click;
+    dm.engine = engineStart;
+    onClick(*drive.next, dm, &menus::DriveMenu::nextMap);
+    onClick(*drive.prev, dm, &menus::DriveMenu::prewMap);
+    onClick(*drive.play, dm, &menus::DriveMenu::playMap);
+    onClick(*drive.back, dm, &menus::DriveMenu::goBack);
+
+    // The stand-in panels' back buttons pair each toggle their opening made.
+    Ref<menus::MainMenuAnimations> a(&anim);
+    garageBack->onClick.add([a] {
+        if (!a) return;
+        a->garageAnim();
+        a->ButtonsMain();
+        a->bgMain();
+    });
+    optionsBack->onClick.add([a] {
+        if (!a) return;
+        a->optionsAnim();
+        a->ButtonsMain();
+    });
+    aboutBack->onClick.add([a] {
+        if (!a) return;
+        a->aboutAnim();
+        a->ButtonsMain();
+    });
+}
+
+}  // namespace scenes

@@ -1,0 +1,80 @@
+#include "scenes/hud/GasStationHud.h"
+
+#include "challenges/GasRefillMenu.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PanelAnimator.h"
+#include "engine/ui/UiFactory.h"
+
+namespace scenes::hud {
+
+using engine::Object;
+using engine::Vec2;
+using namespace engine::ui;
+
+namespace {
+
+engine::AudioSource& addSound(Object& owner, const char* clip) {
+    Object& o = owner.createChild(clip);
+    auto& s = o.addComponent<engine::AudioSource>();
+    s.setClip(clip);
+    s.playOnAwake = false;
+    return s;
+}
+
+}  // namespace
+
+GasStationHud buildGasStationHud(engine::Scene& scene, challenges::GasRefillMenu& menu, int sortOrder) {
+    GasStationHud hud;
+    Canvas& canvas = createCanvas(scene, "Gas Station HUD", sortOrder);
+    hud.canvas = &canvas;
+
+    Object& panel = createImage(canvas.object(), "Gas Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(560, 380)},
+                                rgba8(20, 26, 38, 250))
+                        .object();
+    panel.addComponent<CanvasGroup>();
+    auto& anim = panel.addComponent<PanelAnimator>();
+    anim.motion = PanelMotion::SlideAndFade;
+    hud.panel = &anim;
+
+    createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 18), Vec2(520, 50)}, "GAS STATION", 38.0f,
+               TextAlign::MiddleCenter, rgba8(255, 196, 40));
+    // The gauge: a dark track with the fill bar over it, growing from the left.
+    createImage(panel, "Gauge Track", {Vec2(0.5f, 0.0f), Vec2(0, 96), Vec2(460, 46)}, rgba8(60, 64, 74));
+    Image& gauge = createImage(panel, "Gauge", {Vec2(0.5f, 0.0f), Vec2(0, 96), Vec2(460, 46)}, rgba8(70, 200, 90));
+    gauge.fillMethod = FillMethod::Horizontal;
+    gauge.fillOrigin = FillOrigin::Left;
+    gauge.raycastTarget = false;
+    hud.gauge = &gauge;
+    hud.level = &createText(panel, "Level", {Vec2(0.5f, 0.0f), Vec2(0, 156), Vec2(520, 40)}, "0%", 28.0f);
+    createText(panel, "Price Label", {Vec2(0.5f, 0.0f), Vec2(-110, 210), Vec2(200, 40)}, "PRICE", 26.0f,
+               TextAlign::MiddleRight, rgba8(170, 170, 180));
+    hud.price = &createText(panel, "Price", {Vec2(0.5f, 0.0f), Vec2(110, 210), Vec2(200, 40)}, "0", 30.0f,
+                            TextAlign::MiddleLeft, rgba8(255, 196, 40));
+
+    engine::Ref<challenges::GasRefillMenu> ref(&menu);
+    Button& pay = createButton(panel, "Pay", {Vec2(0.5f, 1.0f), Vec2(-120, -24), Vec2(200, 64)}, "REFILL",
+                               rgba8(255, 196, 40));
+    pay.onClick.add([ref] {
+        if (ref) ref->clickRefill();
+    });
+    hud.pay = &pay;
+    Button& close = createButton(panel, "Close", {Vec2(0.5f, 1.0f), Vec2(120, -24), Vec2(200, 64)}, "CLOSE");
+    close.onClick.add([ref] {
+        if (ref) ref->OnOpenGasMenu();
+    });
+    hud.close = &close;
+
+    menu.gasAnim = hud.panel;
+    menu.gasFill = hud.gauge;
+    menu.gasFillValue = hud.level;
+    menu.gasPrice = hud.price;
+    menu.click = addSound(panel, "click");
+    menu.cash = addSound(panel, "cash");
+    return hud;
+}
+
+}  // namespace scenes::hud

@@ -1,0 +1,199 @@
+#pragma once
+// A map as read from assets/maps/<name>.json: terrain features, road centre lines, props,
+// the gas station, activity zones, start points and the reserved activity data. Plain
+// values only; loadMap never throws and names the file and JSON path of every problem.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+
+namespace maps {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// A smooth bump (cosine profile) of the given height over a disc; negative digs a valley.
+struct HillFeature {
+    Vec2 centre{0.0f};
+    float radius = 100.0f;
+    float height = 10.0f;
+};
+
+// A rectangle levelled to one height (the town), blended into the hills over `blend` metres.
+struct FlatArea {
+    Vec2 min{0.0f};
+    Vec2 max{0.0f};
+    float height = 0.0f;
+    float blend = 60.0f;
+};
+
+// Keeps a typo in a size from asking for gigabytes of heights.
+inline constexpr int MaxTerrainSamples = 4096;
+
+struct TerrainData {
+    Vec2 origin{0.0f};   // world (x, z) of sample (0, 0)
+    Vec2 size{1000.0f};  // extent along X and Z
+    float cellSize = 4.0f;
+    float baseHeight = 0.0f;
+    std::vector<HillFeature> hills;
+    std::vector<FlatArea> flats;
+    // Optional explicit samples, one row per Z line; replaces base, hills and flats.
+    std::vector<std::vector<float>> rows;
+};
+
+struct RoadPoint {
+    Vec2 xz{0.0f};
+    std::optional<float> height;  // none: the terrain height under the point
+};
+
+struct RoadData {
+    std::string name;
+    std::vector<RoadPoint> points;
+    int lanes = 1;          // per direction
+    float width = 7.0f;     // kerb to kerb
+    float pavement = 3.0f;  // each side; 0 for a country road (a low verge instead)
+    bool closed = false;    // the last point joins the first
+};
+
+// A junction placed by hand where roads cross without sharing a point in the file.
+struct JunctionData {
+    Vec2 position{0.0f};
+    std::optional<bool> lights;  // none: lights exactly at four-way junctions
+};
+
+// A road node placed by hand (a forecourt loop, a car park lane), linked to others by id.
+struct NodeData {
+    std::string id;
+    Vec2 position{0.0f};
+    std::optional<float> height;
+    std::string next;  // empty: none
+    std::vector<std::string> connected;
+};
+
+struct BuildingData {
+    Vec2 centre{0.0f};
+    Vec2 size{20.0f};  // footprint along its own X and Z
+    float yaw = 0.0f;
+    float height = 10.0f;
+    Vec3 colour{0.8f};
+};
+
+struct TreeData {
+    Vec2 position{0.0f};
+    float height = 8.0f;
+};
+
+struct FurnitureData {
+    enum class Kind { Lamp, Bench };
+    Kind kind = Kind::Lamp;
+    Vec2 position{0.0f};
+    float yaw = 0.0f;
+};
+
+// A box on the ground: centre (x, z), yaw and size; its height follows the terrain.
+struct ZoneBox {
+    Vec2 centre{0.0f};
+    float yaw = 0.0f;
+    Vec3 size{8.0f, 3.0f, 8.0f};
+};
+
+struct GasStationData {
+    Vec2 position{0.0f};
+    float heading = 0.0f;  // the way the forecourt faces (towards its road)
+    int pumps = 4;
+    ZoneBox zone;          // the refuel zone, relative to the station
+};
+
+struct ZoneData {
+    enum class Kind { Challenge, Parking };
+    Kind kind = Kind::Challenge;
+    ZoneBox box;
+    int track = 0;
+};
+
+struct StartPoint {
+    enum class Kind { Normal, Race, Drag, Parking };
+    Kind kind = Kind::Normal;
+    Vec2 position{0.0f};
+    float heading = 0.0f;
+};
+
+struct CheckpointData {
+    ZoneBox box;
+    bool finishLine = false;
+};
+
+struct DragStripData {
+    bool present = false;
+    ZoneBox startLine, startPosition, finishLine;
+    Vec2 opponentStart{0.0f};
+    float heading = 0.0f;
+};
+
+struct ParkingSpaceData {
+    Vec2 centre{0.0f};
+    float yaw = 0.0f;
+    Vec2 size{2.6f, 5.2f};
+};
+
+struct GatewayData {
+    Vec2 position{0.0f};
+    float heading = 0.0f;
+};
+
+struct PathData {
+    std::vector<Vec2> points;
+};
+
+struct ChatGroupData {
+    Vec2 focus{0.0f};
+    std::vector<Vec2> places;
+};
+
+struct MapData {
+    std::string file;  // file name the map came from, for messages
+    std::string name;
+    int scene = -1;
+    int track = 0;
+    TerrainData terrain;
+    std::vector<RoadData> roads;
+    std::vector<JunctionData> junctions;
+    std::vector<NodeData> nodes;
+    std::vector<BuildingData> buildings;
+    std::vector<TreeData> trees;
+    std::vector<FurnitureData> furniture;
+    std::optional<GasStationData> gasStation;
+    std::vector<ZoneData> zones;
+    std::vector<StartPoint> starts;
+    // Reserved for the activities and the traffic and pedestrians that use them.
+    std::vector<CheckpointData> checkpoints;
+    DragStripData dragStrip;
+    std::vector<ParkingSpaceData> parkingSpaces;
+    std::vector<GatewayData> gateways;
+    std::vector<PathData> pedestrianPaths;
+    std::vector<ChatGroupData> chatGroups;
+    std::vector<ZoneBox> crossings;
+
+    const StartPoint* start(StartPoint::Kind kind) const;
+};
+
+// One problem found in a map: its JSON path ("/roads/3/points/2") and what is wrong.
+struct Problem {
+    std::string path;
+    std::string message;
+};
+
+// Parses a map text; every problem is appended to `problems` (none means a clean parse).
+// `file` only names the source in messages.
+std::optional<MapData> parseMap(const std::string& text, const std::string& file, std::vector<Problem>& problems);
+// Reads and parses a file; logs each problem as "file: /path: message" and returns none
+// on any problem.
+std::optional<MapData> loadMap(const std::string& path);
+// The shipped maps folder.
+std::string mapsFolder();
+
+// Direction of a heading in degrees (0 along +Z, 90 along +X).
+Vec3 headingDirection(float headingDegrees);
+
+}  // namespace maps

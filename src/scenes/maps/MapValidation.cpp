@@ -1,0 +1,88 @@
+#include "scenes/maps/MapValidation.h"
+
+#include <cmath>
+
+#include "scenes/maps/RoadNetwork.h"
+#include "scenes/maps/TerrainGrid.h"
+
+namespace maps {
+
+namespace {
+
+const char* startName(StartPoint::Kind k) {
+    switch (k) {
+        case StartPoint::Kind::Normal: return "normal";
+        case StartPoint::Kind::Race: return "race";
+        case StartPoint::Kind::Drag: return "drag";
+        case StartPoint::Kind::Parking: return "parking";
+    }
+    return "?";
+}
+
+// True when every corner of the box lies on the terrain.
+bool boxOnTerrain(const TerrainGrid& g, const ZoneBox& b, Vec2 offset = Vec2(0.0f), float extraYaw = 0.0f) {
+    const float r = glm::radians(b.yaw + extraYaw);
+    const Vec2 ax(std::cos(r), -std::sin(r)), az(std::sin(r), std::cos(r));
+    for (int sx = -1; sx <= 1; sx += 2)
+        for (int sz = -1; sz <= 1; sz += 2)
+            if (!g.contains(offset + b.centre + ax * (0.5f * b.size.x * float(sx)) + az * (0.5f * b.size.z * float(sz))))
+                return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<Problem> validateMap(const MapData& map) {
+    std::vector<Problem> out;
+    if (map.name.empty()) out.push_back({"/name", "missing map name"});
+    if (map.scene < 0) out.push_back({"/scene", "missing scene index"});
+    if (map.roads.empty()) out.push_back({"/roads", "a map needs at least one road"});
+    for (StartPoint::Kind k : {StartPoint::Kind::Normal, StartPoint::Kind::Race, StartPoint::Kind::Drag, StartPoint::Kind::Parking})
+        if (!map.start(k)) out.push_back({"/starts", std::string("missing start point \"") + startName(k) + "\""});
+
+    const TerrainGrid grid = buildTerrainGrid(map.terrain, nullptr);
+    auto onTerrain = [&](Vec2 p, const std::string& path, const char* what) {
+        if (!grid.contains(p)) out.push_back({path, std::string(what) + " outside the terrain"});
+    };
+    for (size_t r = 0; r < map.roads.size(); ++r)
+        for (size_t i = 0; i < map.roads[r].points.size(); ++i)
+            onTerrain(map.roads[r].points[i].xz, "/roads/" + std::to_string(r) + "/points/" + std::to_string(i), "road point");
+    for (size_t i = 0; i < map.zones.size(); ++i)
+        if (!boxOnTerrain(grid, map.zones[i].box)) out.push_back({"/zones/" + std::to_string(i), "zone outside the terrain"});
+    for (size_t i = 0; i < map.starts.size(); ++i)
+        onTerrain(map.starts[i].position, "/starts/" + std::to_string(i), "start point");
+    for (size_t i = 0; i < map.buildings.size(); ++i)
+        onTerrain(map.buildings[i].centre, "/buildings/" + std::to_string(i), "building");
+    for (size_t i = 0; i < map.checkpoints.size(); ++i)
+        if (!boxOnTerrain(grid, map.checkpoints[i].box))
+            out.push_back({"/checkpoints/" + std::to_string(i), "checkpoint outside the terrain"});
+    if (map.gasStation) {
+        onTerrain(map.gasStation->position, "/gasStation", "gas station");
+        // The refuel zone is given relative to the station.
+        const float r = glm::radians(map.gasStation->heading);
+        const Vec2 c = map.gasStation->zone.centre;
+        const Vec2 rel(c.x * std::cos(r) + c.y * std::sin(r), -c.x * std::sin(r) + c.y * std::cos(r));
+        ZoneBox z = map.gasStation->zone;
+        z.centre = Vec2(0.0f);
+        if (!boxOnTerrain(grid, z, map.gasStation->position + rel, map.gasStation->heading))
+            out.push_back({"/gasStation/zone", "zone outside the terrain"});
+    }
+    if (map.dragStrip.present)
+        for (auto [box, name] : {std::pair{&map.dragStrip.startLine, "startLine"},
+                                 std::pair{&map.dragStrip.startPosition, "startPosition"},
+                                 std::pair{&map.dragStrip.finishLine, "finishLine"}})
+            if (!boxOnTerrain(grid, *box)) out.push_back({std::string("/dragStrip/") + name, "zone outside the terrain"});
+    bool hasFinish = map.checkpoints.empty();
+    for (const CheckpointData& c : map.checkpoints) hasFinish = hasFinish || c.finishLine;
+    if (!hasFinish) out.push_back({"/checkpoints", "no checkpoint is the finish line"});
+    else if (!map.checkpoints.empty() && !map.checkpoints.back().finishLine)
+        out.push_back({"/checkpoints", "the finish line must be the last checkpoint"});
+
+    const RoadNetwork net = buildRoadNetwork(map);
+    out.insert(out.end(), net.problems.begin(), net.problems.end());
+    const std::vector<Problem> rules = checkGraphRules(net.nodes);
+    out.insert(out.end(), rules.begin(), rules.end());
+    return out;
+}
+
+}  // namespace maps

@@ -1,0 +1,13 @@
+#pragma once
+// Checks a loaded map for what the loader cannot see field by field: required start
+// points, things placed off the terrain, junction heights, hand-placed node links and
+// the road-graph rules of the generated graph. Each problem carries its JSON path.
+#include <vector>
+
+#include "scenes/maps/MapData.h"
+
+namespace maps {
+
+std::vector<Problem> validateMap(const MapData& map);
+
+}  // namespace maps

@@ -1,0 +1,235 @@
+#include "scenes/maps/MapWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "scenes/maps/MapWorldParts.h"
+#include "scenes/maps/RoadNetwork.h"
+#include "scenes/maps/TerrainGrid.h"
+#include "traffic/RoadNode.h"
+
+namespace maps {
+
+using engine::Object;
+using engine::Vec4;
+using scenes::MeshBuilder;
+using namespace detail;
+
+engine::Object* MapWorld::start(StartPoint::Kind kind) const {
+    switch (kind) {
+        case StartPoint::Kind::Normal: return startNormal.get();
+        case StartPoint::Kind::Race: return startRace.get();
+        case StartPoint::Kind::Drag: return startDrag.get();
+        case StartPoint::Kind::Parking: return startParking.get();
+    }
+    return nullptr;
+}
+
+namespace {
+
+// One head per approach: a pole with three lamps (red lit until traffic runs them) and a
+// trigger tagged "TrafficLight" over the approach lane, grouped per junction and phase.
+void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& world) {
+    if (net.lights.empty()) return;
+    Object& all = scene.createObject("TrafficLights");
+    MeshBuilder pole;
+    pole.setColour({0.18f, 0.19f, 0.2f, 1.0f});
+    pole.box({0.0f, 1.7f, 0.0f}, {0.16f, 3.4f, 0.16f});
+    pole.box({0.0f, 3.6f, 0.0f}, {0.45f, 1.4f, 0.3f});
+    auto poleMesh = pole.finish();
+    auto lampMesh = engine::shapes::box({0.3f, 0.3f, 0.06f});
+    std::vector<Object*> junctions(net.junctions.size(), nullptr);
+    for (const LightSpot& l : net.lights) {
+        Object*& j = junctions[size_t(l.junction)];
+        if (!j) j = &scene.createObject("Junction " + std::to_string(l.junction), &all);
+        Object* group = j->findChild("Group " + std::to_string(l.group));
+        if (!group) group = &scene.createObject("Group " + std::to_string(l.group), j);
+        Object& head = scene.createObject("TrafficLight", group);
+        head.transform().localPosition = l.position;
+        head.transform().localRotation = yawRotation(l.heading);
+        head.addComponent<engine::MeshRenderer>(poleMesh);
+        auto& box = head.addComponent<engine::BoxCollider>();
+        box.size = {0.2f, 3.4f, 0.2f};
+        box.centre = {0.0f, 1.7f, 0.0f};
+        const char* names[3] = {"RedLight", "YellowLight", "Greenlight"};
+        const Vec3 colours[3] = {{1.0f, 0.1f, 0.05f}, {1.0f, 0.7f, 0.05f}, {0.1f, 1.0f, 0.3f}};
+        for (int k = 0; k < 3; ++k) {
+            Object& lamp = scene.createObject(names[k], &head);
+            lamp.transform().localPosition = {0.0f, 4.0f - 0.4f * float(k), 0.17f};
+            lamp.addComponent<engine::MeshRenderer>(lampMesh, engine::Material::emissive(colours[k]));
+            lamp.setActive(k == 0);
+        }
+        // The stop zone covers the approach lane just before the junction.
+        if (l.node >= 0) {
+            const GraphNode& n = net.nodes[size_t(l.node)];
+            ZoneBox zb;
+            zb.centre = {n.position.x, n.position.z};
+            zb.yaw = glm::degrees(std::atan2(n.forward.x, n.forward.z));
+            zb.size = {3.2f, 3.0f, 8.0f};
+            Object& zone = triggerBox(scene, "LightZone", &head, zb, n.position.y, "TrafficLight");
+            zone.transform().setPosition({n.position.x, n.position.y, n.position.z});
+            zone.transform().setRotation(yawRotation(zb.yaw));
+        }
+        world.trafficLights.push_back(head);
+    }
+}
+
+void buildNodes(engine::Scene& scene, const MapData& map, const RoadNetwork& net, MapWorld& world) {
+    Object& top = scene.createObject("Nodes");
+    world.nodes = top;
+    std::vector<Object*> routes(map.roads.size() + 1, nullptr);
+    std::vector<traffic::RoadNode*> made;
+    made.reserve(net.nodes.size());
+    for (const GraphNode& n : net.nodes) {
+        const size_t r = n.road >= 0 ? size_t(n.road) : map.roads.size();
+        Object*& route = routes[r];
+        if (!route)
+            route = &scene.createObject(n.road >= 0 ? "Route " + (map.roads[r].name.empty() ? std::to_string(r) : map.roads[r].name)
+                                                    : std::string("Route placed"),
+                                        &top);
+        Object& o = scene.createObject(n.name, route);
+        o.tag = "Nodes";
+        o.layer = engine::layers::IgnoreRaycast;
+        o.transform().localPosition = n.position;
+        o.transform().localRotation = engine::math::lookRotation(n.forward);
+        made.push_back(&o.addComponent<traffic::RoadNode>());
+        // The volume that tells traffic whether a car may be spawned here.
+        auto& zone = o.addComponent<engine::SphereCollider>();
+        zone.isTrigger = true;
+        zone.radius = 2.5f;
+    }
+    for (size_t i = 0; i < net.nodes.size(); ++i) {
+        const GraphNode& n = net.nodes[i];
+        if (n.next >= 0 && size_t(n.next) < made.size()) made[i]->NextNode = made[size_t(n.next)];
+        for (int c : n.connected)
+            if (c >= 0 && size_t(c) < made.size()) made[i]->ConnectedNode.emplace_back(made[size_t(c)]);
+        world.roadNodes.emplace_back(made[i]);
+    }
+}
+
+void buildZonesAndStarts(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, MapWorld& world) {
+    Object& zones = scene.createObject("Zones", &root);
+    for (const ZoneData& z : map.zones) {
+        const bool challenge = z.kind == ZoneData::Kind::Challenge;
+        Object& o = triggerBox(scene, challenge ? "ChallengePoint" : "ParkingPoint", &zones, z.box,
+                               g.at(z.box.centre), MapTriggerTag);
+        zoneMarking(scene, o, z.box.size, challenge ? Vec4(0.2f, 0.6f, 1.0f, 1.0f) : Vec4(0.2f, 0.9f, 0.4f, 1.0f));
+        world.zones.push_back({z.kind, z.track, o});
+    }
+    Object& starts = scene.createObject("StartPoints", &root);
+    for (const StartPoint& s : map.starts) {
+        static const char* names[] = {"StartNormal", "StartRace", "StartDrag", "StartParking"};
+        Object& o = scene.createObject(names[int(s.kind)], &starts);
+        o.transform().localPosition = {s.position.x, g.at(s.position) + 0.3f, s.position.y};
+        o.transform().localRotation = yawRotation(s.heading);
+        engine::Ref<Object>* slot[] = {&world.startNormal, &world.startRace, &world.startDrag, &world.startParking};
+        if (!*slot[int(s.kind)]) *slot[int(s.kind)] = o;
+    }
+}
+
+// The later activities' objects: switched off here, the activity switches them on.
+void buildActivities(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, MapWorld& world) {
+    Object& acts = scene.createObject("Activities", &root);
+    Object& race = scene.createObject("Checkpoints", &acts);
+    for (size_t i = 0; i < map.checkpoints.size(); ++i) {
+        const CheckpointData& c = map.checkpoints[i];
+        Object& o = triggerBox(scene, c.finishLine ? "FinishLine" : "Checkpoint " + std::to_string(i), &race, c.box,
+                               g.at(c.box.centre), "");
+        world.checkpoints.push_back(o);
+    }
+    race.setActive(false);
+    if (map.dragStrip.present) {
+        Object& drag = scene.createObject("DragStrip", &acts);
+        const DragStripData& d = map.dragStrip;
+        world.dragStartLine = triggerBox(scene, "DragStartLine", &drag, d.startLine, g.at(d.startLine.centre), "");
+        world.dragStartPosition =
+            triggerBox(scene, "DragStartPosition", &drag, d.startPosition, g.at(d.startPosition.centre), "");
+        world.dragFinishLine = triggerBox(scene, "DragFinishLine", &drag, d.finishLine, g.at(d.finishLine.centre), "");
+        zoneMarking(scene, *world.dragStartLine, d.startLine.size, White);
+        zoneMarking(scene, *world.dragFinishLine, d.finishLine.size, White);
+        Object& opp = scene.createObject("DragOpponentStart", &drag);
+        opp.transform().localPosition = {d.opponentStart.x, g.at(d.opponentStart) + 0.3f, d.opponentStart.y};
+        opp.transform().localRotation = yawRotation(d.heading);
+        world.dragOpponentStart = opp;
+        drag.setActive(false);
+    }
+    Object& parking = scene.createObject("ParkingSpaces", &acts);
+    for (const ParkingSpaceData& p : map.parkingSpaces) {
+        Object& o = scene.createObject("ParkingSpot", &parking);
+        o.transform().localPosition = {p.centre.x, g.at(p.centre), p.centre.y};
+        o.transform().localRotation = yawRotation(p.yaw);
+        zoneMarking(scene, o, {p.size.x, 1.0f, p.size.y}, White);
+        // Four corner zones; a car covers the space when it is in all four at once.
+        for (int k = 0; k < 4; ++k) {
+            Object& c = scene.createObject("Corner " + std::to_string(k + 1), &o);
+            c.layer = engine::layers::IgnoreRaycast;
+            c.transform().localPosition = {(k & 1 ? 0.5f : -0.5f) * (p.size.x - 1.0f), 0.0f,
+                                           (k & 2 ? 0.5f : -0.5f) * (p.size.y - 1.0f)};
+            auto& box = c.addComponent<engine::BoxCollider>();
+            box.isTrigger = true;
+            box.size = {0.5f, 1.0f, 0.5f};
+            box.centre = {0.0f, 0.5f, 0.0f};
+        }
+        world.parkingSpaces.push_back(o);
+    }
+    parking.setActive(false);
+    Object& gates = scene.createObject("Gateways", &acts);
+    for (const GatewayData& gw : map.gateways) {
+        Object& o = scene.createObject("Gateway", &gates);
+        o.transform().localPosition = {gw.position.x, g.at(gw.position), gw.position.y};
+        o.transform().localRotation = yawRotation(gw.heading);
+        world.gateways.push_back(o);
+    }
+    Object& paths = scene.createObject("PedestrianPaths", &acts);
+    for (const PathData& p : map.pedestrianPaths) {
+        Object& po = scene.createObject("Path", &paths);
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            Object& n = scene.createObject("Node" + std::to_string(i), &po);
+            n.transform().localPosition = {p.points[i].x, g.at(p.points[i]), p.points[i].y};
+        }
+    }
+    Object& chats = scene.createObject("ChatGroups", &acts);
+    for (const ChatGroupData& c : map.chatGroups) {
+        Object& go = scene.createObject("ChatGroup", &chats);
+        go.transform().localPosition = {c.focus.x, g.at(c.focus), c.focus.y};
+        for (const Vec2& p : c.places) {
+            Object& place = scene.createObject("Place", &go);
+            place.transform().setPosition({p.x, g.at(p), p.y});
+        }
+    }
+    Object& crossings = scene.createObject("Crossings", &acts);
+    for (const ZoneBox& b : map.crossings) {
+        Object& o = triggerBox(scene, "Crossing", &crossings, b, g.at(b.centre), "HTF");
+        world.crossings.push_back(o);
+    }
+}
+
+}  // namespace
+
+MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
+    MapWorld world;
+    const RoadNetwork net = buildRoadNetwork(map);
+    const TerrainGrid grid = buildTerrainGrid(map.terrain, &net);
+    world.roadLength = net.totalRoadLength();
+
+    Object& root = scene.createObject("Map");
+    world.root = root;
+    buildTerrain(scene, root, grid, world);
+    buildRoads(scene, root, map, net, world);
+    buildBuildings(scene, root, map, grid);
+    const Surface surface(net, grid);
+    buildProps(scene, root, map, surface);
+    if (map.gasStation) buildGasStation(scene, root, *map.gasStation, grid, world);
+    buildZonesAndStarts(scene, root, map, surface, world);
+    buildActivities(scene, root, map, surface, world);
+    buildTrafficLights(scene, net, world);
+    buildNodes(scene, map, net, world);
+    return world;
+}
+
+}  // namespace maps

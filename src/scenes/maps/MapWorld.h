@@ -1,0 +1,52 @@
+#pragma once
+// Builds a map's scene objects from MapData: terrain mesh and heightfield, road surfaces
+// with kerbs and markings (mesh colliders), buildings, trees, lamps, the gas station,
+// the zone triggers, the start points, the traffic lights and the road-node graph under
+// "Nodes". Only constructs objects, so it is safe on the loading thread.
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "scenes/maps/MapData.h"
+
+namespace engine {
+class Scene;
+}
+namespace traffic {
+class RoadNode;
+}
+
+namespace maps {
+
+struct ZoneObject {
+    ZoneData::Kind kind = ZoneData::Kind::Challenge;
+    int track = 0;
+    engine::Ref<engine::Object> object;  // carries the trigger BoxCollider
+};
+
+// What the builder made, for the components that attach to it.
+struct MapWorld {
+    engine::Ref<engine::Object> root;      // "Map"
+    engine::Ref<engine::Object> terrain;   // "Terrain"
+    engine::Ref<engine::Object> roads;     // "Roads"
+    engine::Ref<engine::Object> nodes;     // "Nodes" (top level)
+    engine::Ref<engine::Object> gasStation;
+    engine::Ref<engine::Object> gasZone;   // refuel trigger
+    std::vector<ZoneObject> zones;         // challenge and parking triggers, in file order
+    engine::Ref<engine::Object> startNormal, startRace, startDrag, startParking;
+    std::vector<engine::Ref<traffic::RoadNode>> roadNodes;  // graph order
+    std::vector<engine::Ref<engine::Object>> trafficLights;  // under "TrafficLights", one per approach
+    // Reserved activity objects (triggers switched off until their activity runs).
+    std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, gateways, crossings;
+    engine::Ref<engine::Object> dragStartLine, dragStartPosition, dragFinishLine, dragOpponentStart;
+    float roadLength = 0.0f;  // metres of road centre line
+
+    engine::Object* start(StartPoint::Kind kind) const;
+};
+
+// Tag on every zone trigger the map places (gas, challenge, parking).
+inline constexpr const char* MapTriggerTag = "MapTrigger";
+
+MapWorld buildMapWorld(engine::Scene& scene, const MapData& map);
+
+}  // namespace maps

@@ -1,0 +1,235 @@
+#include "scenes/maps/MapWorldParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/HeightfieldCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "scenes/maps/Polyline.h"
+#include "scenes/maps/RoadNetwork.h"
+#include "scenes/maps/TerrainGrid.h"
+
+namespace maps::detail {
+
+using scenes::MeshBuilder;
+
+namespace {
+
+const Vec4 Asphalt{0.22f, 0.22f, 0.24f, 1.0f};
+const Vec4 JunctionAsphalt{0.24f, 0.24f, 0.25f, 1.0f};
+const Vec4 Pavement{0.62f, 0.61f, 0.58f, 1.0f};
+const Vec4 KerbStone{0.78f, 0.77f, 0.74f, 1.0f};
+const Vec4 Verge{0.42f, 0.40f, 0.33f, 1.0f};
+const Vec4 Yellow{0.95f, 0.78f, 0.18f, 1.0f};
+constexpr float MarkingLift = 0.02f;
+
+// A flat strip between two offset lines (left and right of travel), at their heights plus `lift`.
+void strip(MeshBuilder& mb, const std::vector<Vec3>& left, const std::vector<Vec3>& right, float lift) {
+    for (size_t i = 0; i + 1 < left.size() && i + 1 < right.size(); ++i) {
+        const uint32_t a = mb.vertex(left[i] + Up * lift), b = mb.vertex(right[i] + Up * lift);
+        const uint32_t c = mb.vertex(right[i + 1] + Up * lift), d = mb.vertex(left[i + 1] + Up * lift);
+        mb.quad(a, b, c, d, Up);
+    }
+}
+
+// A vertical face along a line from y + bottom to y + top, facing `side` of travel (+1 right).
+void wall(MeshBuilder& mb, const std::vector<Vec3>& line, float bottom, float top, float side) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec3 dir = line[i + 1] - line[i];
+        const Vec3 out = polyline::rightOf(dir) * side;
+        const uint32_t a = mb.vertex(line[i] + Up * bottom), b = mb.vertex(line[i + 1] + Up * bottom);
+        const uint32_t c = mb.vertex(line[i + 1] + Up * top), d = mb.vertex(line[i] + Up * top);
+        mb.quad(a, b, c, d, out);
+    }
+}
+
+// Dashes (or one solid line when gap is 0) along a line.
+void dashes(MeshBuilder& mb, const std::vector<Vec3>& line, float width, float dash, float gap) {
+    const float len = polyline::length(line);
+    if (gap <= 0.0f) {
+        strip(mb, polyline::offset(line, -width * 0.5f), polyline::offset(line, width * 0.5f), MarkingLift);
+        return;
+    }
+    for (float s = gap * 0.5f; s + dash <= len; s += dash + gap) {
+        const std::vector<Vec3> piece = polyline::slice(line, s, s + dash);
+        strip(mb, polyline::offset(piece, -width * 0.5f), polyline::offset(piece, width * 0.5f), MarkingLift);
+    }
+}
+
+}  // namespace
+
+engine::Quat yawRotation(float degrees) { return engine::math::fromEuler({0.0f, degrees, 0.0f}); }
+
+Object& meshObject(engine::Scene& scene, const char* name, Object* parent, MeshBuilder& mb, bool collide,
+                   float depthOffset = 0.0f) {
+    Object& o = scene.createObject(name, parent);
+    auto mesh = mb.finish();
+    engine::Material m;
+    m.depthOffset = depthOffset;
+    o.addComponent<engine::MeshRenderer>(mesh, m);
+    if (collide && !mesh->indices.empty()) {
+        auto& c = o.addComponent<engine::MeshCollider>();
+        c.vertices = mesh->vertices;
+        c.indices = mesh->indices;
+    }
+    return o;
+}
+
+void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, MapWorld& world) {
+    Object& t = scene.createObject("Terrain", &root);
+    t.transform().localPosition = {g.origin.x, 0.0f, g.origin.y};
+    auto& hf = t.addComponent<engine::HeightfieldCollider>();
+    hf.width = g.width;
+    hf.depth = g.depth;
+    hf.cellSize = g.cellSize;
+    hf.heights = g.heights;
+    world.terrain = t;
+
+    // Render in chunks so distant ones can be culled; grass low, rock on slopes, snow high.
+    const int chunk = 64;
+    for (int cz = 0; cz < g.depth - 1; cz += chunk)
+        for (int cx = 0; cx < g.width - 1; cx += chunk) {
+            auto mesh = std::make_shared<engine::Mesh>();
+            const int nx = std::min(chunk, g.width - 1 - cx) + 1, nz = std::min(chunk, g.depth - 1 - cz) + 1;
+            mesh->vertices.reserve(size_t(nx * nz));
+            mesh->colours.reserve(size_t(nx * nz));
+            for (int z = 0; z < nz; ++z)
+                for (int x = 0; x < nx; ++x) {
+                    const int gx = cx + x, gz = cz + z;
+                    const float h = g.sample(gx, gz);
+                    const float slope = std::max(std::abs(g.sample(gx + 1, gz) - g.sample(gx - 1, gz)),
+                                                 std::abs(g.sample(gx, gz + 1) - g.sample(gx, gz - 1))) /
+                                        (2.0f * g.cellSize);
+                    const float n = float((gx * 73856093) ^ (gz * 19349663)) * 1e-9f;
+                    Vec4 c = Vec4(0.33f, 0.50f, 0.24f, 1.0f) + Vec4(0.03f) * std::sin(n * 97.0f);
+                    c = glm::mix(c, Vec4(0.46f, 0.44f, 0.40f, 1.0f), std::clamp((slope - 0.8f) * 2.0f, 0.0f, 1.0f));
+                    c = glm::mix(c, Vec4(0.92f, 0.93f, 0.96f, 1.0f), std::clamp((h - 165.0f) / 20.0f, 0.0f, 1.0f));
+                    c.a = 1.0f;
+                    mesh->vertices.push_back({float(gx) * g.cellSize, h, float(gz) * g.cellSize});
+                    mesh->colours.push_back(c);
+                }
+            for (int z = 0; z + 1 < nz; ++z)
+                for (int x = 0; x + 1 < nx; ++x) {
+                    const uint32_t a = uint32_t(z * nx + x), b = a + 1, c = a + uint32_t(nx), d = c + 1;
+                    // Clockwise seen from above (+Y) in the left-handed world.
+                    mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+                }
+            mesh->recalculateNormals();
+            mesh->recalculateBounds();
+            Object& o = scene.createObject("Terrain Chunk", &t);
+            o.addComponent<engine::MeshRenderer>(mesh);
+        }
+}
+
+void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world) {
+    Object& roads = scene.createObject("Roads", &root);
+    world.roads = roads;
+    for (size_t e = 0; e < net.edges.size(); ++e) {
+        const RoadEdge& edge = net.edges[e];
+        std::vector<Vec3> line = edge.points;
+        if (edge.loop) line.push_back(line.front());
+        const float len = polyline::length(line);
+        const float s0 = edge.startJunction >= 0 ? net.junctions[size_t(edge.startJunction)].radius : 0.0f;
+        const float s1 = len - (edge.endJunction >= 0 ? net.junctions[size_t(edge.endJunction)].radius : 0.0f);
+        if (s1 - s0 < 0.5f) continue;
+        const std::vector<Vec3> c = polyline::slice(line, s0, s1);
+        const float hw = edge.width * 0.5f;
+        const std::vector<Vec3> left = polyline::offset(c, -hw), right = polyline::offset(c, hw);
+
+        MeshBuilder surface;
+        surface.setColour(Asphalt);
+        strip(surface, left, right, 0.0f);
+        const std::string name = "Road " + (map.roads[size_t(edge.road)].name.empty() ? std::to_string(edge.road)
+                                                                                        : map.roads[size_t(edge.road)].name);
+        Object& ro = meshObject(scene, name.c_str(), &roads, surface, true);
+
+        // Kerbs and pavements in town; a gravel verge on country roads.
+        MeshBuilder side;
+        for (float s : {-1.0f, 1.0f}) {
+            const std::vector<Vec3> edgeLine = s < 0 ? left : right;
+            if (edge.pavement > 0.0f) {
+                const std::vector<Vec3> outer = polyline::offset(c, s * (hw + edge.pavement));
+                side.setColour(KerbStone);
+                wall(side, edgeLine, 0.0f, KerbHeight, -s);
+                wall(side, outer, -0.4f, KerbHeight, s);
+                side.setColour(Pavement);
+                if (s < 0) strip(side, outer, edgeLine, KerbHeight);
+                else strip(side, edgeLine, outer, KerbHeight);
+            } else {
+                // Slopes from the road edge down to the levelled ground beside it.
+                std::vector<Vec3> outer = polyline::offset(c, s * (hw + 1.2f));
+                for (Vec3& v : outer) v.y -= 0.27f;
+                std::vector<Vec3> inner = edgeLine;
+                for (Vec3& v : inner) v.y -= 0.02f;
+                side.setColour(Verge);
+                if (s < 0) strip(side, outer, inner, 0.0f);
+                else strip(side, inner, outer, 0.0f);
+            }
+        }
+        meshObject(scene, "Kerbs", &ro, side, true);
+
+        // Markings: edge lines, a dashed centre line (double yellow on wide roads), lane dividers.
+        MeshBuilder marks;
+        marks.setColour(White);
+        dashes(marks, polyline::offset(c, -hw + 0.35f), 0.15f, 0.0f, 0.0f);
+        dashes(marks, polyline::offset(c, hw - 0.35f), 0.15f, 0.0f, 0.0f);
+        if (edge.lanes > 1) {
+            marks.setColour(Yellow);
+            dashes(marks, polyline::offset(c, -0.15f), 0.12f, 0.0f, 0.0f);
+            dashes(marks, polyline::offset(c, 0.15f), 0.12f, 0.0f, 0.0f);
+            marks.setColour(White);
+            const float lw = edge.width / float(2 * edge.lanes);
+            for (int l = 1; l < edge.lanes; ++l)
+                for (float s : {-1.0f, 1.0f}) dashes(marks, polyline::offset(c, s * lw * float(l)), 0.12f, 3.0f, 6.0f);
+        } else {
+            dashes(marks, c, 0.12f, 3.0f, 6.0f);
+        }
+        meshObject(scene, "Markings", &ro, marks, false, 1.0f);
+    }
+
+    // Junction floors: a disc wide enough to cover the corners of every arm.
+    for (size_t j = 0; j < net.junctions.size(); ++j) {
+        const JunctionInfo& info = net.junctions[j];
+        float maxHalf = 0.0f;
+        for (const RoadEdge& e : net.edges)
+            if (e.startJunction == int(j) || e.endJunction == int(j)) maxHalf = std::max(maxHalf, e.width * 0.5f);
+        const float r = std::sqrt(info.radius * info.radius + maxHalf * maxHalf) + 0.3f;
+        MeshBuilder mb;
+        mb.setColour(JunctionAsphalt);
+        std::vector<Vec3> ring;
+        for (int k = 0; k < 24; ++k) {
+            const float a = float(k) / 24.0f * 6.2831853f;
+            ring.push_back(info.position + Vec3(std::sin(a) * r, 0.01f, std::cos(a) * r));
+        }
+        mb.flatPolygon(ring, Up);
+        meshObject(scene, ("Junction " + std::to_string(j)).c_str(), &roads, mb, true);
+    }
+}
+
+float Surface::at(Vec2 p) const {
+    float best = 1e9f, height = 0.0f, reach = 0.0f, kerb = 0.0f;
+    for (const RoadEdge& e : net_.edges)
+        for (size_t i = 0; i + 1 < e.points.size(); ++i) {
+            const Vec2 a(e.points[i].x, e.points[i].z), b(e.points[i + 1].x, e.points[i + 1].z);
+            const Vec2 ab = b - a;
+            const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+            const float d = glm::length(p - (a + ab * t));
+            if (d < best) {
+                best = d;
+                height = e.points[i].y + (e.points[i + 1].y - e.points[i].y) * t;
+                reach = e.width * 0.5f;
+                kerb = e.pavement > 0.0f ? e.pavement : 0.0f;
+            }
+        }
+    for (const JunctionInfo& j : net_.junctions)
+        if (glm::length(p - Vec2(j.position.x, j.position.z)) < j.radius) return j.position.y;
+    if (best <= reach) return height;
+    if (best <= reach + kerb) return height + KerbHeight;
+    return ground(p);
+}
+
+float Surface::ground(Vec2 p) const { return g_.heightAt(p.x, p.y); }
+
+}  // namespace maps::detail

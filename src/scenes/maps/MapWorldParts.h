@@ -1,0 +1,61 @@
+#pragma once
+// Pieces of the map world builder shared by its source files: the look constants, small
+// mesh and trigger helpers, the surface-height query and one builder per part of the map.
+#include <string>
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Object.h"
+#include "scenes/maps/MapData.h"
+#include "scenes/maps/MapWorld.h"
+#include "scenes/models/MeshBuilder.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace maps {
+
+struct RoadNetwork;
+struct TerrainGrid;
+
+namespace detail {
+
+using engine::Object;
+using engine::Vec4;
+
+inline const Vec3 Up(0.0f, 1.0f, 0.0f);
+inline constexpr float KerbHeight = 0.15f;
+inline const Vec4 White{0.93f, 0.93f, 0.90f, 1.0f};
+
+engine::Quat yawRotation(float degrees);
+// A mesh renderer with a white material (vertex colours give the look) and, optionally,
+// a mesh collider of the same triangles.
+Object& meshObject(engine::Scene& scene, const char* name, Object* parent, scenes::MeshBuilder& mb, bool collide,
+                   float depthOffset = 0.0f);
+// A trigger box on the ground, tagged for the zone components, on the layer casts skip.
+Object& triggerBox(engine::Scene& scene, const std::string& name, Object* parent, const ZoneBox& b, float y,
+                   const char* tag);
+// A painted rectangle outline marking a zone on the ground (child of the zone object).
+void zoneMarking(engine::Scene& scene, Object& zone, const Vec3& size, const Vec4& colour);
+
+// Height of whatever a thing placed at p stands on: a road, its pavement, or the ground.
+class Surface {
+public:
+    Surface(const RoadNetwork& net, const TerrainGrid& g) : net_(net), g_(g) {}
+    float at(Vec2 p) const;
+    float ground(Vec2 p) const;
+
+private:
+    const RoadNetwork& net_;
+    const TerrainGrid& g_;
+};
+
+void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, MapWorld& world);
+void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world);
+void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g);
+void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g);
+void buildGasStation(engine::Scene& scene, Object& root, const GasStationData& gs, const TerrainGrid& g, MapWorld& world);
+
+}  // namespace detail
+}  // namespace maps

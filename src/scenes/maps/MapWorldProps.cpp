@@ -1,0 +1,201 @@
+#include "scenes/maps/MapWorldParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "scenes/maps/TerrainGrid.h"
+
+namespace maps::detail {
+
+using scenes::MeshBuilder;
+
+namespace {
+
+float groundAt(const TerrainGrid& g, Vec2 p) { return g.heightAt(p.x, p.y); }
+
+std::shared_ptr<engine::Mesh> treeMesh() {
+    MeshBuilder mb;
+    mb.setColour({0.36f, 0.25f, 0.16f, 1.0f});
+    mb.box({0.0f, 1.5f, 0.0f}, {0.4f, 3.0f, 0.4f});
+    mb.setColour({0.20f, 0.40f, 0.18f, 1.0f});
+    // A stepped cone of three boxes: cheap and reads as a conifer from the road.
+    mb.box({0.0f, 3.5f, 0.0f}, {3.6f, 2.2f, 3.6f}, glm::rotate(engine::Mat4(1.0f), 0.4f, Up));
+    mb.box({0.0f, 5.2f, 0.0f}, {2.6f, 1.8f, 2.6f}, glm::rotate(engine::Mat4(1.0f), 1.1f, Up));
+    mb.box({0.0f, 6.7f, 0.0f}, {1.5f, 1.6f, 1.5f}, glm::rotate(engine::Mat4(1.0f), 0.2f, Up));
+    return mb.finish();
+}
+
+std::shared_ptr<engine::Mesh> lampMesh() {
+    MeshBuilder mb;
+    mb.setColour({0.30f, 0.31f, 0.33f, 1.0f});
+    mb.box({0.0f, 3.0f, 0.0f}, {0.18f, 6.0f, 0.18f});
+    mb.box({0.0f, 5.95f, 0.7f}, {0.12f, 0.12f, 1.5f});
+    mb.setColour({1.0f, 0.95f, 0.75f, 1.0f});
+    mb.box({0.0f, 5.85f, 1.35f}, {0.35f, 0.12f, 0.6f});
+    return mb.finish();
+}
+
+std::shared_ptr<engine::Mesh> benchMesh() {
+    MeshBuilder mb;
+    mb.setColour({0.45f, 0.30f, 0.18f, 1.0f});
+    mb.box({0.0f, 0.45f, 0.0f}, {1.8f, 0.08f, 0.45f});
+    mb.box({0.0f, 0.75f, -0.2f}, {1.8f, 0.4f, 0.06f});
+    mb.setColour({0.2f, 0.2f, 0.22f, 1.0f});
+    mb.box({-0.8f, 0.22f, 0.0f}, {0.08f, 0.45f, 0.4f});
+    mb.box({0.8f, 0.22f, 0.0f}, {0.08f, 0.45f, 0.4f});
+    return mb.finish();
+}
+
+}  // namespace
+
+void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g) {
+    Object& parent = scene.createObject("Buildings", &root);
+    for (const BuildingData& b : map.buildings) {
+        // Sit on the lowest corner so no side floats above a slope.
+        const float r = glm::radians(b.yaw);
+        const Vec2 ax(std::cos(r), -std::sin(r)), az(std::sin(r), std::cos(r));
+        float lo = 1e9f, hi = -1e9f;
+        for (int sx = -1; sx <= 1; sx += 2)
+            for (int sz = -1; sz <= 1; sz += 2) {
+                const float h = groundAt(g, b.centre + ax * (0.5f * b.size.x * float(sx)) + az * (0.5f * b.size.y * float(sz)));
+                lo = std::min(lo, h);
+                hi = std::max(hi, h);
+            }
+        const float total = std::clamp(b.height, 1.0f, 1000.0f) + std::min(hi - lo, 200.0f) + 0.3f;
+        Object& o = scene.createObject("Building", &parent);
+        o.transform().localPosition = {b.centre.x, lo - 0.3f, b.centre.y};
+        o.transform().localRotation = yawRotation(b.yaw);
+        MeshBuilder mb;
+        mb.setColour(Vec4(b.colour, 1.0f));
+        mb.box({0.0f, total * 0.5f, 0.0f}, {b.size.x, total, b.size.y});
+        // Window bands on the long faces, a darker roof slab with a parapet.
+        mb.setColour(Vec4(b.colour * 0.45f + Vec3(0.05f, 0.07f, 0.1f), 1.0f));
+        const float floorH = 3.2f;
+        for (float y = (hi - lo) + 1.4f; y + 1.4f < total - 0.6f; y += floorH) {
+            mb.box({0.0f, y + 0.7f, 0.0f}, {b.size.x + 0.06f, 1.3f, b.size.y * 0.8f});
+            mb.box({0.0f, y + 0.7f, 0.0f}, {b.size.x * 0.8f, 1.3f, b.size.y + 0.06f});
+        }
+        mb.setColour(Vec4(b.colour * 0.55f, 1.0f));
+        mb.box({0.0f, total + 0.25f, 0.0f}, {b.size.x + 0.3f, 0.5f, b.size.y + 0.3f});
+        o.addComponent<engine::MeshRenderer>(mb.finish());
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = {b.size.x, total, b.size.y};
+        box.centre = {0.0f, total * 0.5f, 0.0f};
+    }
+}
+
+void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g) {
+    Object& trees = scene.createObject("Trees", &root);
+    auto tree = treeMesh();
+    for (const TreeData& t : map.trees) {
+        Object& o = scene.createObject("Tree", &trees);
+        const float s = std::clamp(t.height / 8.0f, 0.4f, 3.0f);
+        o.transform().localPosition = {t.position.x, g.ground(t.position) - 0.1f, t.position.y};
+        o.transform().localScale = Vec3(s);
+        o.addComponent<engine::MeshRenderer>(tree);
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = {0.4f, 3.0f, 0.4f};
+        box.centre = {0.0f, 1.5f, 0.0f};
+    }
+    Object& street = scene.createObject("Street Furniture", &root);
+    auto lamp = lampMesh(), bench = benchMesh();
+    for (const FurnitureData& f : map.furniture) {
+        const bool isLamp = f.kind == FurnitureData::Kind::Lamp;
+        Object& o = scene.createObject(isLamp ? "Lamp" : "Bench", &street);
+        o.transform().localPosition = {f.position.x, g.at(f.position), f.position.y};
+        o.transform().localRotation = yawRotation(f.yaw);
+        o.addComponent<engine::MeshRenderer>(isLamp ? lamp : bench);
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = isLamp ? Vec3(0.2f, 6.0f, 0.2f) : Vec3(1.8f, 0.9f, 0.5f);
+        box.centre = {0.0f, box.size.y * 0.5f, 0.0f};
+    }
+}
+
+Object& triggerBox(engine::Scene& scene, const std::string& name, Object* parent, const ZoneBox& b, float y,
+                   const char* tag) {
+    Object& o = scene.createObject(name, parent);
+    o.tag = tag;
+    o.layer = engine::layers::IgnoreRaycast;
+    o.transform().localPosition = {b.centre.x, y, b.centre.y};
+    o.transform().localRotation = yawRotation(b.yaw);
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = b.size;
+    box.centre = {0.0f, b.size.y * 0.5f, 0.0f};
+    return o;
+}
+
+void zoneMarking(engine::Scene& scene, Object& zone, const Vec3& size, const Vec4& colour) {
+    MeshBuilder mb;
+    mb.setColour(colour);
+    const float w = 0.3f, hx = size.x * 0.5f, hz = size.z * 0.5f, y = 0.2f;
+    mb.box({0.0f, y, hz - w * 0.5f}, {size.x, 0.02f, w});
+    mb.box({0.0f, y, -hz + w * 0.5f}, {size.x, 0.02f, w});
+    mb.box({hx - w * 0.5f, y, 0.0f}, {w, 0.02f, size.z});
+    mb.box({-hx + w * 0.5f, y, 0.0f}, {w, 0.02f, size.z});
+    Object& o = scene.createObject("Marking", &zone);
+    engine::Material m;
+    m.depthOffset = 1.0f;
+    o.addComponent<engine::MeshRenderer>(mb.finish(), m);
+}
+
+void buildGasStation(engine::Scene& scene, Object& root, const GasStationData& gs, const TerrainGrid& g, MapWorld& world) {
+    Object& st = scene.createObject("GasStation", &root);
+    st.transform().localPosition = {gs.position.x, groundAt(g, gs.position), gs.position.y};
+    st.transform().localRotation = yawRotation(gs.heading);
+    world.gasStation = st;
+    const float pitch = 4.5f;
+    const float canopyW = std::max(12.0f, float(gs.pumps) * pitch + 4.0f);
+
+    MeshBuilder slab;
+    slab.setColour({0.68f, 0.68f, 0.66f, 1.0f});
+    slab.box({0.0f, -0.2f, 0.0f}, {canopyW + 14.0f, 0.5f, 30.0f});
+    meshObject(scene, "Forecourt", &st, slab, true);
+
+    MeshBuilder canopy;
+    canopy.setColour({0.85f, 0.85f, 0.86f, 1.0f});
+    canopy.box({0.0f, 5.2f, 0.0f}, {canopyW, 0.7f, 9.0f});
+    canopy.setColour({0.80f, 0.12f, 0.10f, 1.0f});
+    canopy.box({0.0f, 5.2f, 4.52f}, {canopyW, 0.5f, 0.05f});
+    canopy.box({0.0f, 5.2f, -4.52f}, {canopyW, 0.5f, 0.05f});
+    Object& co = meshObject(scene, "Canopy", &st, canopy, false);
+    for (int i = 0; i < gs.pumps; ++i) {
+        const float x = (float(i) - float(gs.pumps - 1) * 0.5f) * pitch;
+        Object& pump = scene.createObject("Pump", &co);
+        pump.transform().localPosition = {x, 0.05f, 0.0f};
+        MeshBuilder mb;
+        mb.setColour({0.75f, 0.75f, 0.72f, 1.0f});
+        mb.box({0.0f, 0.15f, 0.0f}, {1.4f, 0.3f, 3.0f});
+        mb.setColour({0.82f, 0.14f, 0.12f, 1.0f});
+        mb.box({0.0f, 1.1f, 0.0f}, {0.8f, 1.7f, 0.6f});
+        mb.setColour({0.5f, 0.5f, 0.5f, 1.0f});
+        mb.box({0.0f, 2.7f, 0.0f}, {0.35f, 5.0f, 0.35f});  // the canopy pillar
+        pump.addComponent<engine::MeshRenderer>(mb.finish());
+        auto& box = pump.addComponent<engine::BoxCollider>();
+        box.size = {1.4f, 2.0f, 3.0f};
+        box.centre = {0.0f, 1.0f, 0.0f};
+    }
+    // The shop behind the pumps.
+    Object& shop = scene.createObject("Shop", &st);
+    shop.transform().localPosition = {0.0f, 0.0f, -12.0f};
+    MeshBuilder mb;
+    mb.setColour({0.90f, 0.88f, 0.82f, 1.0f});
+    mb.box({0.0f, 2.0f, 0.0f}, {16.0f, 4.0f, 6.0f});
+    mb.setColour({0.25f, 0.40f, 0.55f, 1.0f});
+    mb.box({0.0f, 1.6f, 3.0f}, {10.0f, 2.0f, 0.06f});
+    mb.setColour({0.80f, 0.12f, 0.10f, 1.0f});
+    mb.box({0.0f, 4.2f, 0.0f}, {16.4f, 0.5f, 6.4f});
+    shop.addComponent<engine::MeshRenderer>(mb.finish());
+    auto& box = shop.addComponent<engine::BoxCollider>();
+    box.size = {16.0f, 4.5f, 6.0f};
+    box.centre = {0.0f, 2.25f, 0.0f};
+
+    Object& zone = triggerBox(scene, "GasPoint", &st, gs.zone, 0.05f, MapTriggerTag);
+    zoneMarking(scene, zone, gs.zone.size, {0.95f, 0.8f, 0.1f, 1.0f});
+    world.gasZone = zone;
+}
+
+}  // namespace maps::detail

@@ -1,0 +1,99 @@
+// MOUNTAIN CITY as the game assembles it, started under each challenge code: where the car
+// starts, which activity objects are on, and whether the zones and the traffic group are.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "challenges/ChallengesManager.h"
+#include "challenges/MapTriggerPoints.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputModule.h"
+#include "engine/prefs/Prefs.h"
+#include "scenes/MapScene.h"
+#include "state/Keys.h"
+#include "state/Starter.h"
+#include "support/TestStore.h"
+
+namespace {
+
+using challenges::ChallengesManager;
+
+struct CodeCase {
+    int code;
+    const char* start;  // start point object the car must stand on
+    bool traffic;
+    bool zones;
+};
+
+class MountainCityUnder : public ::testing::TestWithParam<CodeCase> {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+        eng.addModule(&input);
+        eng.addModule(&audio);
+        state::runFirstStart(*store);
+        store->setInt(keys::ChallengeType, GetParam().code);
+        auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+        ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+        scene = &eng.scenes().setActive(std::move(s));
+        eng.runFrames(3);
+        cm = scene->findComponent<ChallengesManager>(true);
+    }
+    void TearDown() override { eng.shutdown(); }
+
+    test_support::TestStore store{"mapcodes"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    engine::Scene* scene = nullptr;
+    ChallengesManager* cm = nullptr;
+};
+
+bool allOn(const ChallengesManager::Objects& list) {
+    for (const auto& o : list)
+        if (!o || !o->activeSelf()) return false;
+    return !list.empty();
+}
+bool anyOn(const ChallengesManager::Objects& list) {
+    for (const auto& o : list)
+        if (o && o->activeSelf()) return true;
+    return false;
+}
+
+TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
+    const CodeCase c = GetParam();
+    ASSERT_NE(cm, nullptr);
+    engine::Object* car = scene->findWithTag("Player");
+    engine::Object* start = scene->find(c.start);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(start, nullptr) << c.start;
+    const engine::Vec3 d = car->transform().position() - start->transform().position();
+    EXPECT_LT(std::hypot(d.x, d.z), 1.0f) << "the car is not at " << c.start;
+
+    engine::Object* traffic = scene->find(scenes::mapnames::Traffic);
+    EXPECT_EQ(traffic != nullptr, c.traffic);
+    int zonesOn = 0;
+    for (auto* z : scene->findComponents<challenges::MapTriggerPoints>(true)) zonesOn += z->object().activeSelf();
+    EXPECT_EQ(zonesOn > 0, c.zones);
+
+    EXPECT_TRUE(cm->hasRace && cm->hasDragRace && cm->hasParking) << "the map carries every activity";
+    EXPECT_EQ(allOn(cm->race), c.code == challenges::codes::Race);
+    EXPECT_EQ(anyOn(cm->race), c.code == challenges::codes::Race);
+    EXPECT_EQ(allOn(cm->dragRace), c.code == challenges::codes::DragRace);
+    EXPECT_EQ(allOn(cm->parkingChallenge), c.code == challenges::codes::Parking);
+    EXPECT_EQ(store->getInt(keys::Drive), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
+                         ::testing::Values(CodeCase{0, "StartNormal", true, true},
+                                           CodeCase{1, "StartRace", true, false},
+                                           CodeCase{2, "StartDrag", true, false},
+                                           CodeCase{3, "StartNormal", true, false},
+                                           CodeCase{6, "StartNormal", true, false},
+                                           CodeCase{7, "StartParking", false, false}));
+
+}  // namespace

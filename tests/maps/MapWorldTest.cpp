@@ -1,0 +1,165 @@
+// The world built headless from the shipped map: surfaces a car can stand on at the
+// road's height, the node objects mirroring the graph, and the named objects other
+// components attach to.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "maps/MapTestSupport.h"
+#include "scenes/maps/MapWorld.h"
+#include "scenes/maps/RoadNetwork.h"
+#include "scenes/maps/TerrainGrid.h"
+#include "traffic/RoadNode.h"
+
+namespace {
+
+using engine::Vec3;
+
+class MapWorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto s = std::make_unique<engine::Scene>("mountain city", 2);
+        scene = s.get();
+        world = maps::buildMapWorld(*scene, maptest::shippedMap());
+        eng.scenes().setActive(std::move(s));
+        eng.runFor(0.05);
+    }
+    engine::PhysicsWorld& physics() { return scene->system<engine::PhysicsWorld>(); }
+
+    // What a ray straight down from 20 m above (x, z) hits first.
+    bool down(float x, float y, float z, engine::RaycastHit& hit) {
+        return physics().raycast({x, y + 20.0f, z}, {0, -1, 0}, 60.0f, hit);
+    }
+
+    engine::Engine eng;
+    engine::Scene* scene = nullptr;
+    maps::MapWorld world;
+    const maps::RoadNetwork net = maps::buildRoadNetwork(maptest::shippedMap());
+};
+
+std::string rootName(const engine::Collider* c) {
+    const engine::Object* o = &c->object();
+    return o->name;
+}
+
+TEST_F(MapWorldTest, EveryLaneNodeStandsOnTheRoadSurfaceAtItsHeight) {
+    int checked = 0;
+    for (const maps::GraphNode& n : net.nodes) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(down(n.position.x, n.position.y, n.position.z, hit)) << n.name;
+        EXPECT_NEAR(hit.point.y, n.position.y, 0.12f) << n.name;
+        const std::string name = rootName(hit.collider);
+        EXPECT_TRUE(name.rfind("Road ", 0) == 0 || name.rfind("Junction ", 0) == 0 || name == "Forecourt")
+            << n.name << " hit " << name;
+        EXPECT_GT(hit.normal.y, 0.9f) << n.name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, int(net.nodes.size()));
+}
+
+TEST_F(MapWorldTest, PavementsAreKerbHeightAboveTheRoadAndTerrainIsSolid) {
+    // Beside the avenue (14 m wide, 4 m pavements) at x = -60: road edge at z = 7.
+    engine::RaycastHit road, pavement, grass;
+    ASSERT_TRUE(down(-60.0f, 10.0f, 3.0f, road));
+    ASSERT_TRUE(down(-60.0f, 10.0f, 9.0f, pavement));
+    EXPECT_NEAR(pavement.point.y - road.point.y, 0.15f, 0.02f);
+    EXPECT_EQ(rootName(pavement.collider), "Kerbs");
+    // Far out on the hills the heightfield answers at the grid's height.
+    const maps::TerrainGrid grid = maps::buildTerrainGrid(maptest::shippedMap().terrain, &net);
+    ASSERT_TRUE(down(-600.0f, grid.heightAt(-600.0f, 900.0f), 900.0f, grass));
+    EXPECT_NEAR(grass.point.y, grid.heightAt(-600.0f, 900.0f), 0.05f);
+    EXPECT_EQ(rootName(grass.collider), "Terrain");
+}
+
+// Nothing solid stands on a lane: a sphere at car height around each node touches only
+// the road, kerbs, junction floors and the ground.
+TEST_F(MapWorldTest, LanesAreClearOfBuildingsTreesAndProps) {
+    for (const maps::GraphNode& n : net.nodes)
+        for (engine::Collider* c : physics().overlapSphere(n.position + Vec3(0, 1.2f, 0), 1.0f)) {
+            const std::string name = rootName(c);
+            const bool ground = name.rfind("Road ", 0) == 0 || name.rfind("Junction ", 0) == 0 || name == "Kerbs" ||
+                                name == "Terrain" || name == "Forecourt";
+            EXPECT_TRUE(ground) << n.name << " touches " << name;
+        }
+}
+
+TEST_F(MapWorldTest, NodeObjectsMirrorTheGraph) {
+    engine::Object* nodes = scene->find("Nodes");
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(nodes->parent(), nullptr);
+    ASSERT_EQ(world.roadNodes.size(), net.nodes.size());
+    EXPECT_EQ(scene->findComponents<traffic::RoadNode>().size(), net.nodes.size());
+    for (size_t i = 0; i < net.nodes.size(); ++i) {
+        traffic::RoadNode* node = world.roadNodes[i].get();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->object().tag, "Nodes");
+        EXPECT_TRUE(node->object().isChildOf(nodes));
+        const maps::GraphNode& g = net.nodes[i];
+        ASSERT_TRUE(node->NextNode);
+        EXPECT_EQ(node->NextNode.get(), world.roadNodes[size_t(g.next)].get());
+        ASSERT_EQ(node->ConnectedNode.size(), g.connected.size());
+        for (size_t k = 0; k < g.connected.size(); ++k)
+            EXPECT_EQ(node->ConnectedNode[k].get(), world.roadNodes[size_t(g.connected[k])].get());
+        // Faces its next node.
+        const Vec3 to = glm::normalize(node->NextNode->transform().position() - node->transform().position());
+        EXPECT_GT(glm::dot(node->transform().forward(), to), 0.999f) << g.name;
+        EXPECT_TRUE(node->CanSpawn);
+    }
+}
+
+TEST_F(MapWorldTest, NamedObjectsForStartsZonesAndLights) {
+    for (auto kind : {maps::StartPoint::Kind::Normal, maps::StartPoint::Kind::Race, maps::StartPoint::Kind::Drag,
+                      maps::StartPoint::Kind::Parking}) {
+        engine::Object* s = world.start(kind);
+        ASSERT_NE(s, nullptr);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(down(s->transform().position().x, s->transform().position().y, s->transform().position().z, hit));
+        EXPECT_NEAR(s->transform().position().y - hit.point.y, 0.3f, 0.05f) << s->name;
+    }
+    EXPECT_NE(scene->find("StartNormal"), nullptr);
+    EXPECT_NE(scene->find("StartParking"), nullptr);
+
+    ASSERT_EQ(world.zones.size(), maptest::shippedMap().zones.size());
+    std::vector<engine::Object*> triggers;
+    for (const maps::ZoneObject& z : world.zones) triggers.push_back(z.object.get());
+    triggers.push_back(world.gasZone.get());
+    for (engine::Object* o : triggers) {
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->tag, maps::MapTriggerTag);
+        auto* box = o->getComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->inWorld());
+    }
+    EXPECT_EQ(world.zones[0].object->name, "ChallengePoint");
+    EXPECT_EQ(world.zones[0].track, maptest::shippedMap().track);
+
+    // The activities' objects exist, switched off until their activity switches them on.
+    const maps::MapData& map = maptest::shippedMap();
+    ASSERT_EQ(world.checkpoints.size(), map.checkpoints.size());
+    EXPECT_EQ(world.checkpoints.back()->name, "FinishLine");
+    EXPECT_FALSE(world.checkpoints.front()->activeInHierarchy());
+    ASSERT_EQ(world.parkingSpaces.size(), map.parkingSpaces.size());
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_NE(world.parkingSpaces[0]->findChild("Corner " + std::to_string(k)), nullptr);
+    ASSERT_TRUE(world.dragFinishLine);
+    EXPECT_FALSE(world.dragFinishLine->activeInHierarchy());
+    EXPECT_EQ(world.crossings.size(), map.crossings.size());
+    for (const auto& c : world.crossings) EXPECT_EQ(c->tag, "HTF");
+
+    ASSERT_EQ(world.trafficLights.size(), net.lights.size());
+    for (const auto& l : world.trafficLights) {
+        ASSERT_TRUE(l);
+        for (const char* lamp : {"RedLight", "YellowLight", "Greenlight"}) EXPECT_NE(l->findChild(lamp), nullptr) << lamp;
+        engine::Object* zone = l->findChild("LightZone");
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->tag, "TrafficLight");
+    }
+}
+
+}  // namespace

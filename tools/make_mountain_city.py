@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Writes assets/maps/mountain_city.json: a 5 x 4 block town below a mountain road with
+hairpins. Run from the checkout root; the output is deterministic."""
+import json, math, random, sys
+
+random.seed(20)
+TOWN_H = 10.0
+XS = [-200, -120, -40, 40, 120, 200]   # north-south streets
+ZS = [-160, -80, 0, 80, 160]           # east-west streets; z = 0 is the avenue
+# A broad shoulder that the hairpins climb to a pass, and snowy peaks behind it.
+HILLS = [dict(centre=[0, 560], radius=420, height=80), dict(centre=[-60, 840], radius=380, height=210),
+         dict(centre=[260, 960], radius=300, height=150), dict(centre=[-340, 990], radius=320, height=170),
+         dict(centre=[380, 640], radius=260, height=90), dict(centre=[-420, 560], radius=280, height=80),
+         dict(centre=[560, 300], radius=200, height=45), dict(centre=[-560, 200], radius=220, height=55),
+         dict(centre=[120, 720], radius=120, height=40), dict(centre=[-200, 700], radius=140, height=45)]
+FLAT = dict(min=[-250, -210], max=[250, 210], height=TOWN_H, blend=70)
+
+def natural(x, z):
+    h = TOWN_H
+    for hl in HILLS:
+        d = math.hypot(x - hl["centre"][0], z - hl["centre"][1])
+        if d < hl["radius"]:
+            h += hl["height"] * 0.5 * (1 + math.cos(math.pi * d / hl["radius"]))
+    dx = max(FLAT["min"][0] - x, 0, x - FLAT["max"][0]); dz = max(FLAT["min"][1] - z, 0, z - FLAT["max"][1])
+    d = math.hypot(dx, dz); t = min(max(d / FLAT["blend"], 0), 1); w = 1 - t * t * (3 - 2 * t)
+    return h + (FLAT["height"] - h) * w
+
+def r1(v): return round(v, 2)
+
+roads = []
+for x in XS:
+    roads.append(dict(name=f"Street {x}", lanes=1, width=7.5, pavement=3, points=[[x, z] for z in ZS]))
+for z in ZS:
+    pts = [[x, z] for x in XS]
+    if z == 0:
+        pts.insert(4, [80, 0])  # the gas station's drive
+        roads.append(dict(name="Avenue", lanes=2, width=14, pavement=4, points=pts))
+    else:
+        roads.append(dict(name=f"Road {z}", lanes=1, width=7.5, pavement=3, points=pts))
+roads.append(dict(name="Gas Station Drive", lanes=1, width=7, pavement=0, points=[[80, 0], [80, -30]]))
+
+# The mountain road: north out of the town's east corner, three hairpins up the east face,
+# across the top and three hairpins down the west face back into the town.
+def arc(cx, cz, r, a0, a1, n=10):
+    return [(cx + r * math.sin(a0 + (a1 - a0) * i / n), cz + r * math.cos(a0 + (a1 - a0) * i / n)) for i in range(1, n)]
+
+def leg(x0, x1, z, step=25):
+    n = max(1, int(abs(x1 - x0) / step))
+    return [(x0 + (x1 - x0) * i / n, z) for i in range(n + 1)]
+
+path = [(200, 160), (200, 200), (204, 230)]
+path += arc(224, 240, 22, math.radians(250), math.radians(270), 3)
+path += leg(220, 60, 262)[1:]
+path += arc(60, 284, 22, math.radians(180), math.radians(360), 10)       # hairpin 1 (west end)
+path += leg(60, 250, 306)[1:]
+path += arc(250, 328, 22, math.radians(180), math.radians(0), 10)        # hairpin 2 (east end)
+path += leg(250, 50, 350)[1:]
+path += arc(50, 372, 22, math.radians(180), math.radians(360), 10)       # hairpin 3
+path += leg(50, 150, 394)[1:]
+path += [(175, 410), (180, 440), (160, 470), (110, 485), (60, 480)]      # round the shoulder to the pass
+path += leg(60, -60, 478)[1:]
+path += [(-110, 485), (-160, 470), (-180, 440), (-175, 410)]
+path += leg(-150, -50, 394)
+path += arc(-50, 372, 22, math.radians(0), math.radians(180), 10)       # hairpin 4
+path += leg(-50, -250, 350)[1:]
+path += arc(-250, 328, 22, math.radians(0), math.radians(-180), 10)       # hairpin 5
+path += leg(-250, -60, 306)[1:]
+path += arc(-60, 284, 22, math.radians(0), math.radians(180), 10)       # hairpin 6
+path += leg(-60, -220, 262)[1:]
+path += [(-216, 240), (-204, 225), (-200, 200), (-200, 160)]
+
+# Heights: the ground under each point, smoothed, then held to a 9 % grade from both ends.
+hs = [natural(x, z) for x, z in path]
+for _ in range(6):
+    hs = [hs[0]] + [(hs[i - 1] + 2 * hs[i] + hs[i + 1]) / 4 for i in range(1, len(hs) - 1)] + [hs[-1]]
+hs[0] = hs[-1] = TOWN_H
+dist = [0.0]
+for i in range(1, len(path)):
+    dist.append(dist[-1] + math.hypot(path[i][0] - path[i - 1][0], path[i][1] - path[i - 1][1]))
+G = 0.09
+up = [0.0] * len(hs)
+for i in range(len(hs)):
+    up[i] = min(hs[i], (up[i - 1] if i else TOWN_H) + G * (dist[i] - (dist[i - 1] if i else 0)))
+down = [0.0] * len(hs)
+for i in reversed(range(len(hs))):
+    nxt = down[i + 1] if i + 1 < len(hs) else TOWN_H
+    gap = (dist[i + 1] - dist[i]) if i + 1 < len(hs) else 0
+    down[i] = min(up[i], nxt + G * gap)
+mountain = [[r1(x), r1(h), r1(z)] for (x, z), h in zip(path, down)]
+mountain[0] = [200, TOWN_H, 160]; mountain[-1] = [-200, TOWN_H, 160]
+roads.append(dict(name="Mountain Road", lanes=1, width=7.5, pavement=0, points=mountain))
+
+def near_road(x, z, margin):
+    for rd in roads:
+        p = rd["points"]
+        for a, b in zip(p, p[1:]):
+            ax, az = a[0], a[-1]; bx, bz = b[0], b[-1]
+            vx, vz = bx - ax, bz - az; L = vx * vx + vz * vz or 1
+            t = max(0, min(1, ((x - ax) * vx + (z - az) * vz) / L))
+            if math.hypot(x - (ax + vx * t), z - (az + vz * t)) < rd["width"] / 2 + rd["pavement"] + margin:
+                return True
+    return False
+
+# Blocks: buildings round the edge of most, a park, the gas station, an open square.
+buildings, trees, furniture = [], [], []
+PALETTE = [[0.82, 0.74, 0.62], [0.70, 0.52, 0.42], [0.86, 0.84, 0.78], [0.55, 0.60, 0.66], [0.76, 0.66, 0.50],
+           [0.62, 0.70, 0.72], [0.90, 0.80, 0.68], [0.58, 0.48, 0.44]]
+PARK = (-120, 80); GAS = (40, -80); SQUARE = (-40, -160)
+for i in range(len(XS) - 1):
+    for j in range(len(ZS) - 1):
+        x0, x1, z0, z1 = XS[i], XS[i + 1], ZS[j], ZS[j + 1]
+        m0 = 11 + (4 if z0 == 0 else 0); m1 = 11 + (4 if z1 == 0 else 0)
+        if (x0, z0) == PARK:
+            for _ in range(30):
+                x, z = random.uniform(x0 + 14, x1 - 14), random.uniform(z0 + 14, z1 - 14)
+                trees.append(dict(position=[r1(x), r1(z)], height=r1(random.uniform(6, 11))))
+            furniture += [dict(kind="bench", position=[x0 + 40, z0 + 14], yaw=0), dict(kind="bench", position=[x0 + 40, z1 - 14], yaw=180)]
+            continue
+        if (x0, z0) == GAS or (x0, z0) == SQUARE:
+            continue
+        centre_bonus = 1.0 - min(1.0, math.hypot((x0 + x1) / 2, (z0 + z1) / 2) / 260)
+        # Two rows of buildings facing the streets north and south of the block.
+        for (za, zb) in ((z0 + m0, (z0 + z1) / 2 - 1), ((z0 + z1) / 2 + 1, z1 - m1)):
+            x = x0 + 11
+            while x < x1 - 11 - 8:
+                w = min(random.uniform(14, 26), x1 - 11 - x)
+                d = zb - za
+                h = random.uniform(6, 14) + centre_bonus * random.uniform(4, 34)
+                buildings.append(dict(position=[r1(x + w / 2), r1((za + zb) / 2)], size=[r1(w - 1), r1(d)],
+                                      height=r1(h), colour=random.choice(PALETTE)))
+                x += w
+for z in (-11.5, 11.5):
+    for x in range(-190, 200, 30):
+        if abs(x - 80) > 12 and all(abs(x - s) > 12 for s in XS):
+            furniture.append(dict(kind="lamp", position=[x, z], yaw=0 if z < 0 else 180))
+for _ in range(420):
+    x, z = random.uniform(-650, 650), random.uniform(-450, 1050)
+    if -265 < x < 265 and -225 < z < 225: continue
+    if near_road(x, z, 6) or natural(x, z) > 150: continue
+    trees.append(dict(position=[r1(x), r1(z)], height=r1(random.uniform(6, 13))))
+
+lanes_e = [-1.75, -5.25]   # eastbound lanes on the avenue (drive on the right)
+doc = {
+    "name": "MOUNTAIN CITY", "scene": 2, "track": 1,
+    "terrain": {"origin": [-700, -500], "size": [1400, 1600], "cellSize": 5, "baseHeight": TOWN_H,
+                "hills": HILLS, "flats": [FLAT]},
+    "roads": roads,
+    "buildings": buildings, "trees": trees, "furniture": furniture,
+    "gasStation": {"position": [80, -42], "heading": 0, "pumps": 4,
+                   "zone": {"position": [0, 0], "size": [20, 3, 9]}},
+    "zones": [{"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
+              {"kind": "parking", "position": [-200, -120], "yaw": 0, "size": [10, 3, 12]}],
+    "starts": [{"kind": "normal", "position": [-70, lanes_e[0]], "heading": 90},
+               {"kind": "race", "position": [-100, lanes_e[0]], "heading": 90},
+               {"kind": "drag", "position": [-184, lanes_e[0]], "heading": 90},
+               {"kind": "parking", "position": [-100, -161.9], "heading": 90}],
+    "checkpoints": [{"position": [100, 0], "yaw": 90, "size": [16, 5, 4]},
+                    {"position": [200, 60], "yaw": 0, "size": [10, 5, 4]},
+                    {"position": [100, 160], "yaw": 270, "size": [10, 5, 4]},
+                    {"position": [-100, 160], "yaw": 270, "size": [10, 5, 4]},
+                    {"position": [-200, 60], "yaw": 180, "size": [10, 5, 4]},
+                    {"position": [-150, 0], "yaw": 90, "size": [16, 5, 4], "finishLine": True}],
+    "dragStrip": {"startLine": {"position": [-178, -3.5], "yaw": 90, "size": [7, 3, 0.6]},
+                  "startPosition": {"position": [-184, lanes_e[0]], "yaw": 90, "size": [3, 3, 5]},
+                  "finishLine": {"position": [180, -3.5], "yaw": 90, "size": [7, 3, 2]},
+                  "opponentStart": [-184, lanes_e[1]], "heading": 90},
+    "parkingSpaces": [{"position": [-30 + 10 * k, -161.9], "yaw": 90, "size": [2.6, 5.6]} for k in range(6)],
+    "gateways": [{"position": [-200, -150], "heading": 0}, {"position": [200, 150], "heading": 180},
+                 {"position": [-190, 1.75], "heading": 90}, {"position": [190, -1.75], "heading": 270}],
+    "pedestrianPaths": [{"points": [[x, 12.5] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS)]},
+                        {"points": [[x, -12.5] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS) and abs(x - 80) > 8]}],
+    "chatGroups": [{"focus": [-80, 86.5], "places": [[-81.5, 86.5], [-78.5, 86.5], [-80, 88]]},
+                   {"focus": [-40, -150], "places": [[-41.5, -150], [-38.5, -150]]}],
+    "crossings": [{"position": [-13, 0], "size": [4, 3, 14]}, {"position": [13, 0], "size": [4, 3, 14]}],
+}
+out = sys.argv[1] if len(sys.argv) > 1 else "assets/maps/mountain_city.json"
+with open(out, "w") as f:
+    json.dump(doc, f, indent=1)
+    f.write("\n")
+print(out, len(roads), "roads,", len(buildings), "buildings,", len(trees), "trees")

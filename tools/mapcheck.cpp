@@ -1,0 +1,46 @@
+// mapcheck FILE: loads a map and prints every problem with its JSON path.
+// Exit 0 clean, 1 with problems, 2 when the file cannot be read or parsed.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scenes/maps/MapData.h"
+#include "scenes/maps/MapValidation.h"
+#include "scenes/maps/RoadNetwork.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mapcheck FILE.json\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot open\n", path.c_str());
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<maps::Problem> problems;
+    const std::optional<maps::MapData> map = maps::parseMap(ss.str(), path, problems);
+    const std::string file = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    if (map) {
+        const std::vector<maps::Problem> more = maps::validateMap(*map);
+        problems.insert(problems.end(), more.begin(), more.end());
+    }
+    for (const maps::Problem& p : problems)
+        std::printf("%s: %s%s\n", file.c_str(), p.path.empty() ? "" : (p.path + ": ").c_str(), p.message.c_str());
+    if (!map) return 2;
+    if (!problems.empty()) return 1;
+    const maps::RoadNetwork net = maps::buildRoadNetwork(*map);
+    int four = 0, three = 0;
+    for (const maps::JunctionInfo& j : net.junctions) {
+        four += j.arms == 4;
+        three += j.arms == 3;
+    }
+    std::printf("%s: \"%s\" ok: %.0f m of road, %zu junctions (%d four-way, %d three-way), %zu traffic lights, %zu nodes\n",
+                file.c_str(), map->name.c_str(), double(net.totalRoadLength()), net.junctions.size(), four, three,
+                net.lights.size(), net.nodes.size());
+    return 0;
+}
