@@ -139,16 +139,26 @@ TEST_F(MapWorldTest, NamedObjectsForStartsZonesAndLights) {
     EXPECT_EQ(world.zones[0].object->name, "ChallengePoint");
     EXPECT_EQ(world.zones[0].track, maptest::shippedMap().track);
 
-    // The activities' objects exist, switched off until their activity switches them on.
+    // The activities' objects exist, switched off until their activity switches them on;
+    // switching one on must be enough to bring it to life (its group stays active).
     const maps::MapData& map = maptest::shippedMap();
     ASSERT_EQ(world.checkpoints.size(), map.checkpoints.size());
     EXPECT_EQ(world.checkpoints.back()->name, "FinishLine");
-    EXPECT_FALSE(world.checkpoints.front()->activeInHierarchy());
     ASSERT_EQ(world.parkingSpaces.size(), map.parkingSpaces.size());
     for (int k = 1; k <= 4; ++k)
         EXPECT_NE(world.parkingSpaces[0]->findChild("Corner " + std::to_string(k)), nullptr);
     ASSERT_TRUE(world.dragFinishLine);
-    EXPECT_FALSE(world.dragFinishLine->activeInHierarchy());
+    std::vector<engine::Object*> activity{world.checkpoints.front().get(), world.parkingSpaces.front().get(),
+                                          world.dragStartLine.get(), world.dragStartPosition.get(),
+                                          world.dragFinishLine.get(), world.dragOpponentStart.get()};
+    for (engine::Object* o : activity) {
+        ASSERT_NE(o, nullptr);
+        EXPECT_FALSE(o->activeInHierarchy()) << o->name;
+        o->setActive(true);
+        EXPECT_TRUE(o->activeInHierarchy()) << o->name;
+    }
+    eng.runFor(0.05);
+    EXPECT_TRUE(world.dragFinishLine->getComponent<engine::BoxCollider>()->inWorld());
     EXPECT_EQ(world.crossings.size(), map.crossings.size());
     for (const auto& c : world.crossings) EXPECT_EQ(c->tag, "HTF");
 

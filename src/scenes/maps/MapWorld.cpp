@@ -132,7 +132,8 @@ void buildZonesAndStarts(engine::Scene& scene, Object& root, const MapData& map,
     }
 }
 
-// The later activities' objects: switched off here, the activity switches them on.
+// The later activities' objects. Each one (not its group) is switched off, so the
+// challenge that switches the listed objects on brings them to life.
 void buildActivities(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, MapWorld& world) {
     Object& acts = scene.createObject("Activities", &root);
     Object& race = scene.createObject("Checkpoints", &acts);
@@ -140,9 +141,9 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
         const CheckpointData& c = map.checkpoints[i];
         Object& o = triggerBox(scene, c.finishLine ? "FinishLine" : "Checkpoint " + std::to_string(i), &race, c.box,
                                g.at(c.box.centre), "");
+        o.setActive(false);
         world.checkpoints.push_back(o);
     }
-    race.setActive(false);
     if (map.dragStrip.present) {
         Object& drag = scene.createObject("DragStrip", &acts);
         const DragStripData& d = map.dragStrip;
@@ -156,7 +157,8 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
         opp.transform().localPosition = {d.opponentStart.x, g.at(d.opponentStart) + 0.3f, d.opponentStart.y};
         opp.transform().localRotation = yawRotation(d.heading);
         world.dragOpponentStart = opp;
-        drag.setActive(false);
+        for (const auto* r : {&world.dragStartLine, &world.dragStartPosition, &world.dragFinishLine, &world.dragOpponentStart})
+            (*r)->setActive(false);
     }
     Object& parking = scene.createObject("ParkingSpaces", &acts);
     for (const ParkingSpaceData& p : map.parkingSpaces) {
@@ -175,9 +177,9 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
             box.size = {0.5f, 1.0f, 0.5f};
             box.centre = {0.0f, 0.5f, 0.0f};
         }
+        o.setActive(false);
         world.parkingSpaces.push_back(o);
     }
-    parking.setActive(false);
     Object& gates = scene.createObject("Gateways", &acts);
     for (const GatewayData& gw : map.gateways) {
         Object& o = scene.createObject("Gateway", &gates);

@@ -63,7 +63,7 @@ void dashes(MeshBuilder& mb, const std::vector<Vec3>& line, float width, float d
 engine::Quat yawRotation(float degrees) { return engine::math::fromEuler({0.0f, degrees, 0.0f}); }
 
 Object& meshObject(engine::Scene& scene, const char* name, Object* parent, MeshBuilder& mb, bool collide,
-                   float depthOffset = 0.0f) {
+                   float depthOffset) {
     Object& o = scene.createObject(name, parent);
     auto mesh = mb.finish();
     engine::Material m;
