@@ -129,7 +129,7 @@ for i in range(len(XS) - 1):
                 buildings.append(dict(position=[r1(x + w / 2), r1((za + zb) / 2)], size=[r1(w - 1), r1(d)],
                                       height=r1(h), colour=random.choice(PALETTE)))
                 x += w
-for z in (-11.5, 11.5):
+for z in (-10.0, 10.0):  # on the avenue's 4 m pavements
     for x in range(-190, 200, 30):
         if abs(x - 80) > 12 and all(abs(x - s) > 12 for s in XS):
             furniture.append(dict(kind="lamp", position=[x, z], yaw=0 if z < 0 else 180))
@@ -147,7 +147,7 @@ doc = {
     "roads": roads,
     "buildings": buildings, "trees": trees, "furniture": furniture,
     "gasStation": {"position": [80, -42], "heading": 0, "pumps": 4,
-                   "zone": {"position": [0, 0], "size": [20, 3, 9]}},
+                   "zone": {"position": [0, 0], "size": [26, 3, 9]}},
     "zones": [{"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
               {"kind": "parking", "position": [-200, -120], "yaw": 0, "size": [10, 3, 12]}],
     "starts": [{"kind": "normal", "position": [-70, lanes_e[0]], "heading": 90},
@@ -167,8 +167,8 @@ doc = {
     "parkingSpaces": [{"position": [-30 + 10 * k, -161.9], "yaw": 90, "size": [2.6, 5.6]} for k in range(6)],
     "gateways": [{"position": [-200, -150], "heading": 0}, {"position": [200, 150], "heading": 180},
                  {"position": [-190, 1.75], "heading": 90}, {"position": [190, -1.75], "heading": 270}],
-    "pedestrianPaths": [{"points": [[x, 12.5] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS)]},
-                        {"points": [[x, -12.5] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS) and abs(x - 80) > 8]}],
+    "pedestrianPaths": [{"points": [[x, 9.0] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS)]},
+                        {"points": [[x, -9.0] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS) and abs(x - 80) > 8]}],
     "chatGroups": [{"focus": [-80, 86.5], "places": [[-81.5, 86.5], [-78.5, 86.5], [-80, 88]]},
                    {"focus": [-40, -150], "places": [[-41.5, -150], [-38.5, -150]]}],
     "crossings": [{"position": [-13, 0], "size": [4, 3, 14]}, {"position": [13, 0], "size": [4, 3, 14]}],

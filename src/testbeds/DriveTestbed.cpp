@@ -69,13 +69,13 @@ void buildDriveTestbed(engine::Scene& scene) {
     state::runFirstStart(engine::prefs());
     const vehicle::CarCatalogue cars = catalogue();
     const int index = std::clamp(engine::prefs().getInt(keys::Car), 0, vehicle::CarCatalogueSize - 1);
-    const vehicle::CarSpec& spec = cars.cars[size_t(index)];
+    const vehicle::CarSpec& carSpec = cars.cars[size_t(index)];
     vehicle::CarBuildOptions options;
     options.name = "Car";
     options.player = true;
     options.position = {0.0f, 0.3f, 0.0f};
-    engine::Object& car = vehicle::buildCar(scene, spec, index, options);
-    scenes::CarModelBuilder(spec, index).build(car);
+    engine::Object& car = vehicle::buildCar(scene, carSpec, index, options);
+    scenes::CarModelBuilder(carSpec, index).build(car);
     scenes::addInstrumentCluster(car, index);
 
     // The game's own controls: the HUD panels and keyboard, bridged to the car. The
@@ -105,10 +105,10 @@ void buildCarLineupTestbed(engine::Scene& scene) {
     const vehicle::CarCatalogue cars = catalogue();
     const float spacing = 14.0f;  // wide enough for the camera to circle one car clear of the next
     for (int i = 0; i < vehicle::CarCatalogueSize; ++i) {
-        const vehicle::CarSpec& spec = cars.cars[size_t(i)];
-        engine::Object& car = scene.createObject(spec.name);
+        const vehicle::CarSpec& carSpec = cars.cars[size_t(i)];
+        engine::Object& car = scene.createObject(carSpec.name);
         car.transform().localPosition = {(float(i) - 4.0f) * spacing, 0.0f, 100.0f};
-        scenes::CarModel& model = scenes::CarModelBuilder(spec, i).build(car);
+        scenes::CarModel& model = scenes::CarModelBuilder(carSpec, i).build(car);
         // Show every lamp group on the odd cars, so one view has them on and off.
         if (i % 2 == 1)
             for (auto* g : {&model.drl, &model.lowBeam, &model.brakeLights, &model.reverseLights})

@@ -15,38 +15,38 @@ engine::Object& makeSkidTrail(engine::Scene& scene) { return scene.createObject(
 
 }  // namespace
 
-engine::Object& buildCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const CarBuildOptions& options) {
-    engine::Object& car = scene.createObject(options.name.empty() ? spec.name : options.name);
+engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIndex, const CarBuildOptions& options) {
+    engine::Object& car = scene.createObject(options.name.empty() ? carSpec.name : options.name);
     if (options.player) car.tag = "Player";
     car.transform().localPosition = options.position;
     car.transform().localRotation = options.rotation;
 
     auto& body = car.addComponent<engine::RigidBody>();
-    body.setMass(spec.mass);
-    body.setDrag(spec.drag);
+    body.setMass(carSpec.mass);
+    body.setDrag(carSpec.drag);
     auto& box = car.addComponent<engine::BoxCollider>();
-    box.size = spec.bodySize;
-    box.centre = spec.bodyCentre;
+    box.size = carSpec.bodySize;
+    box.centre = carSpec.bodyCentre;
 
     auto& controller = car.addComponent<CarController>();
     controller.AI = options.ai;
     controller.CurrentCar = carIndex;
-    controller.m_CarDriveType = spec.driveType;
-    controller.m_CentreOfMassOffset = spec.centreOfMass;
-    controller.m_MaximumSteerAngle = spec.maximumSteerAngle;
-    controller.m_SteerHelper = spec.steerHelper;
-    controller.m_TractionControl = spec.tractionControl;
-    controller.m_FullTorqueOverAllWheels = spec.fullTorqueOverAllWheels;
-    controller.m_ReverseTorque = spec.reverseTorque;
-    controller.m_Downforce = spec.downforce;
-    controller.m_SpeedType = spec.speedType;
-    controller.m_Topspeed = spec.topSpeed;
-    controller.NoOfGears = spec.gears;
-    controller.m_RevRangeBoundary = spec.revRangeBoundary;
-    controller.m_SlipLimit = spec.slipLimit;
-    controller.m_BrakeTorque = spec.brakeTorque;
+    controller.m_CarDriveType = carSpec.driveType;
+    controller.m_CentreOfMassOffset = carSpec.centreOfMass;
+    controller.m_MaximumSteerAngle = carSpec.maximumSteerAngle;
+    controller.m_SteerHelper = carSpec.steerHelper;
+    controller.m_TractionControl = carSpec.tractionControl;
+    controller.m_FullTorqueOverAllWheels = carSpec.fullTorqueOverAllWheels;
+    controller.m_ReverseTorque = carSpec.reverseTorque;
+    controller.m_Downforce = carSpec.downforce;
+    controller.m_SpeedType = carSpec.speedType;
+    controller.m_Topspeed = carSpec.topSpeed;
+    controller.NoOfGears = carSpec.gears;
+    controller.m_RevRangeBoundary = carSpec.revRangeBoundary;
+    controller.m_SlipLimit = carSpec.slipLimit;
+    controller.m_BrakeTorque = carSpec.brakeTorque;
 
-    const WheelSpec& ws = spec.wheels;
+    const WheelSpec& ws = carSpec.wheels;
     for (int i = 0; i < 4; ++i) {
         const bool front = i < 2;
         const bool left = i % 2 == 0;

@@ -29,6 +29,6 @@ inline constexpr const char* WheelMeshNames[4] = {"Wheel Mesh FL", "Wheel Mesh F
 inline constexpr const char* ExhaustFlameName = "Exhaust Flame";
 inline constexpr const char* SkidTrailName = "Skid Trail";
 
-engine::Object& buildCar(engine::Scene& scene, const CarSpec& spec, int carIndex, const CarBuildOptions& options = {});
+engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIndex, const CarBuildOptions& options = {});
 
 }  // namespace vehicle

@@ -41,14 +41,14 @@ protected:
 
         static const std::optional<vehicle::CarCatalogue> catalogue =
             vehicle::loadCarCatalogue(vehicle::defaultCarCataloguePath());
-        const vehicle::CarSpec spec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
-        store().setFloat(keys::carHp(0), spec.fullTorqueOverAllWheels);
+        const vehicle::CarSpec carSpec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
+        store().setFloat(keys::carHp(0), carSpec.fullTorqueOverAllWheels);
         vehicle::CarBuildOptions options;
         options.player = true;
         options.position = {0.0f, 0.3f, 0.0f};
         options.rotation = engine::math::fromEuler({0.0f, carYaw(), 0.0f});
-        car = &vehicle::buildCar(*building_, spec, 0, options);
-        scenes::CarModelBuilder(spec, 0).build(*car);
+        car = &vehicle::buildCar(*building_, carSpec, 0, options);
+        scenes::CarModelBuilder(carSpec, 0).build(*car);
         car->addComponent<vehicle::CarUserControl>();
         body = car->getComponent<engine::RigidBody>();
         beforeRig(*car);

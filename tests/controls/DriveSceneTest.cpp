@@ -35,12 +35,12 @@ protected:
 
         static const std::optional<vehicle::CarCatalogue> catalogue =
             vehicle::loadCarCatalogue(vehicle::defaultCarCataloguePath());
-        const vehicle::CarSpec spec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
-        store().setFloat(keys::carHp(0), spec.fullTorqueOverAllWheels);
+        const vehicle::CarSpec carSpec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
+        store().setFloat(keys::carHp(0), carSpec.fullTorqueOverAllWheels);
         vehicle::CarBuildOptions options;
         options.player = true;
-        car = &vehicle::buildCar(*building_, spec, 0, options);
-        model = &scenes::CarModelBuilder(spec, 0).build(*car);
+        car = &vehicle::buildCar(*building_, carSpec, 0, options);
+        model = &scenes::CarModelBuilder(carSpec, 0).build(*car);
         bridge = &car->addComponent<vehicle::CarUserControl>();
         controller = car->getComponent<vehicle::CarController>();
         body = car->getComponent<engine::RigidBody>();

@@ -40,14 +40,14 @@ DrivenCar place(modeltest::ModelScene& world, int index) {
     Object& ground = world.scene().createObject("Ground");
     ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
     ground.addComponent<engine::BoxCollider>().size = {300.0f, 1.0f, 300.0f};
-    const vehicle::CarSpec& spec = modeltest::catalogue().cars[size_t(index)];
+    const vehicle::CarSpec& carSpec = modeltest::catalogue().cars[size_t(index)];
     engine::prefs().setInt(keys::Drive, 1);
-    engine::prefs().setFloat(keys::carHp(index), spec.fullTorqueOverAllWheels);
+    engine::prefs().setFloat(keys::carHp(index), carSpec.fullTorqueOverAllWheels);
     vehicle::CarBuildOptions options;
     options.position = {0.0f, 0.2f, 0.0f};
     DrivenCar d;
-    d.car = &vehicle::buildCar(world.scene(), spec, index, options);
-    d.model = &CarModelBuilder(spec, index).build(*d.car);
+    d.car = &vehicle::buildCar(world.scene(), carSpec, index, options);
+    d.model = &CarModelBuilder(carSpec, index).build(*d.car);
     d.controller = d.car->getComponent<vehicle::CarController>();
     d.pedals = &d.car->addComponent<Pedals>();
     d.pedals->car = d.controller;

@@ -28,10 +28,10 @@ struct BuiltCar {
 };
 
 BuiltCar buildCatalogueCar(engine::Scene& scene, int index) {
-    const vehicle::CarSpec& spec = modeltest::catalogue().cars[size_t(index)];
+    const vehicle::CarSpec& carSpec = modeltest::catalogue().cars[size_t(index)];
     BuiltCar b;
-    b.car = &vehicle::buildCar(scene, spec, index);
-    b.model = &CarModelBuilder(spec, index).build(*b.car);
+    b.car = &vehicle::buildCar(scene, carSpec, index);
+    b.model = &CarModelBuilder(carSpec, index).build(*b.car);
     b.controller = b.car->getComponent<vehicle::CarController>();
     return b;
 }
@@ -46,7 +46,7 @@ std::set<MeshRenderer*> asSet(const std::vector<MeshRenderer*>& v) { return {v.b
 
 class CatalogueCarModel : public ::testing::TestWithParam<int> {
 protected:
-    const vehicle::CarSpec& spec() const { return modeltest::catalogue().cars[size_t(GetParam())]; }
+    const vehicle::CarSpec& carSpec() const { return modeltest::catalogue().cars[size_t(GetParam())]; }
     modeltest::ModelScene world;
 };
 
@@ -113,8 +113,8 @@ TEST_P(CatalogueCarModel, HasEveryNamedPartWired) {
 
 TEST_P(CatalogueCarModel, FitsTheCarsDimensions) {
     BuiltCar b = buildCatalogueCar(world.scene(), GetParam());
-    const vehicle::CarLook& look = spec().look;
-    const float ground = modeltest::restGround(spec());
+    const vehicle::CarLook& look = carSpec().look;
+    const float ground = modeltest::restGround(carSpec());
 
     const engine::Bounds body = modeltest::unionBounds(modeltest::renderersUnder(*b.model->body));
     EXPECT_NEAR(body.size().z, look.length, 0.01f * look.length);
@@ -158,9 +158,9 @@ TEST_P(CatalogueCarModel, FitsTheCarsDimensions) {
     for (int i = 0; i < 4; ++i) {
         Object* tyre = b.model->wheels[size_t(i)]->findChild(carpart::Tyre);
         const engine::Bounds tb = tyre->getComponent<MeshRenderer>()->worldBounds();
-        EXPECT_NEAR(tb.size().y, 2.0f * spec().wheels.radius, 0.005f);
+        EXPECT_NEAR(tb.size().y, 2.0f * carSpec().wheels.radius, 0.005f);
         EXPECT_NEAR(tb.min.y, ground, 0.005f);
-        EXPECT_NEAR(std::fabs(tb.center().x), spec().wheels.halfTrack, 0.02f);
+        EXPECT_NEAR(std::fabs(tb.center().x), carSpec().wheels.halfTrack, 0.02f);
         // Rims face out of the car on both sides, the brake disc sits behind them.
         const float rimX = b.model->rims[size_t(i)]->worldBounds().center().x;
         const float discX = b.model->brakeDiscs[size_t(i)]->worldBounds().center().x;
@@ -225,16 +225,16 @@ TEST(CarModel, CloneListsTheCopysOwnParts) {
 
 TEST(CarModel, DisplayCarWithoutPhysicsGetsItsOwnWheels) {
     modeltest::ModelScene world;
-    const vehicle::CarSpec& spec = modeltest::catalogue().cars[7];
+    const vehicle::CarSpec& carSpec = modeltest::catalogue().cars[7];
     Object& display = world.scene().createObject("Display");
-    CarModel& model = CarModelBuilder(spec, 7).build(display);
+    CarModel& model = CarModelBuilder(carSpec, 7).build(display);
     for (int i = 0; i < 4; ++i) {
         ASSERT_NE(model.wheels[size_t(i)].get(), nullptr);
         Object* mount = model.wheels[size_t(i)]->parent();
         EXPECT_EQ(mount->name, vehicle::WheelMeshNames[i]);
-        const float restY = spec.wheels.mountHeight - spec.wheels.travel * (1.0f - spec.wheels.target);
-        const Vec3 expected{i % 2 == 0 ? -spec.wheels.halfTrack : spec.wheels.halfTrack, restY,
-                            i < 2 ? spec.wheels.frontAxleZ : spec.wheels.rearAxleZ};
+        const float restY = carSpec.wheels.mountHeight - carSpec.wheels.travel * (1.0f - carSpec.wheels.target);
+        const Vec3 expected{i % 2 == 0 ? -carSpec.wheels.halfTrack : carSpec.wheels.halfTrack, restY,
+                            i < 2 ? carSpec.wheels.frontAxleZ : carSpec.wheels.rearAxleZ};
         EXPECT_NEAR(glm::length(mount->transform().position() - expected), 0.0f, 1e-4f) << i;
     }
 }

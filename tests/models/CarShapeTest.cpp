@@ -22,9 +22,9 @@ using engine::Vec3;
 using namespace scenes;
 
 vehicle::CarSpec specOfStyle(const std::string& style) {
-    vehicle::CarSpec spec;
-    spec.look.style = style;
-    return spec;
+    vehicle::CarSpec carSpec;
+    carSpec.look.style = style;
+    return carSpec;
 }
 
 Vec3 faceNormal(const Mesh& m, size_t t) {
@@ -126,17 +126,17 @@ class BadDimensions : public ::testing::TestWithParam<BadLook> {};
 
 TEST_P(BadDimensions, StillGiveAFiniteModel) {
     const BadLook& bad = GetParam();
-    vehicle::CarSpec spec;
-    spec.name = bad.what;
-    spec.look.length = bad.length;
-    spec.look.width = bad.width;
-    spec.look.height = bad.height;
-    spec.wheels.radius = bad.radius;
-    spec.wheels.halfTrack = bad.halfTrack;
+    vehicle::CarSpec carSpec;
+    carSpec.name = bad.what;
+    carSpec.look.length = bad.length;
+    carSpec.look.width = bad.width;
+    carSpec.look.height = bad.height;
+    carSpec.wheels.radius = bad.radius;
+    carSpec.wheels.halfTrack = bad.halfTrack;
     engine::log::Capture logs;
     modeltest::ModelScene world;
     engine::Object& car = world.scene().createObject("car");
-    CarModel& model = CarModelBuilder(spec, 0).build(car);
+    CarModel& model = CarModelBuilder(carSpec, 0).build(car);
     EXPECT_TRUE(logs.contains("no car has", "models"));
     ASSERT_NE(model.body.get(), nullptr);
     for (auto* r : modeltest::renderersUnder(car)) {

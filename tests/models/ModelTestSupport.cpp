@@ -38,8 +38,8 @@ engine::Bounds unionBounds(const std::vector<engine::MeshRenderer*>& renderers) 
     return b;
 }
 
-float restGround(const vehicle::CarSpec& spec) {
-    const vehicle::WheelSpec& w = spec.wheels;
+float restGround(const vehicle::CarSpec& carSpec) {
+    const vehicle::WheelSpec& w = carSpec.wheels;
     return w.mountHeight - w.travel * (1.0f - w.target) - w.radius;
 }
 

@@ -23,7 +23,7 @@ std::vector<engine::MeshRenderer*> renderersUnder(const engine::Object& root);
 engine::Bounds unionBounds(const std::vector<engine::MeshRenderer*>& renderers);
 
 // Ground height under the wheels at rest, in the car's frame, from the physics data.
-float restGround(const vehicle::CarSpec& spec);
+float restGround(const vehicle::CarSpec& carSpec);
 
 class ModelScene {
 public:

@@ -27,12 +27,12 @@ struct DriveRun {
 constexpr double RunSeconds = 60.0;
 
 DriveRun drive(int index, bool sport) {
-    const vehicle::CarSpec& spec = cartest::shippedCatalogue().cars[size_t(index)];
+    const vehicle::CarSpec& carSpec = cartest::shippedCatalogue().cars[size_t(index)];
     CarTestScene s;
     // Long enough for a minute at 500 km/h.
     s.box({0, -0.5f, 9000.0f}, {200.0f, 1.0f, 20000.0f});
     engine::prefs().setFloat(keys::carHp(index), state::Catalogue[size_t(index)].hp);
-    auto car = s.addCar(spec, index);
+    auto car = s.addCar(carSpec, index);
     engine::prefs().setInt(keys::Sport, sport ? 1 : 0);
     s.steps(25);  // settle on the springs
 
@@ -56,10 +56,10 @@ DriveRun drive(int index, bool sport) {
 
 // Braking distance from 100 km/h with the pedal fully down.
 float stoppingDistance(int index) {
-    const vehicle::CarSpec& spec = cartest::shippedCatalogue().cars[size_t(index)];
+    const vehicle::CarSpec& carSpec = cartest::shippedCatalogue().cars[size_t(index)];
     CarTestScene s;
     s.flatGround();
-    auto car = s.addCar(spec, index);
+    auto car = s.addCar(carSpec, index);
     s.steps(25);
     bool first = true;
     car.driver->beforeMove = [&] {
@@ -70,7 +70,7 @@ float stoppingDistance(int index) {
     s.steps(1);
     const float z0 = car.object->transform().position().z;
     s.run(10.0);
-    EXPECT_LT(car.speedKph(), 0.5f) << spec.name;
+    EXPECT_LT(car.speedKph(), 0.5f) << carSpec.name;
     return car.object->transform().position().z - z0;
 }
 

@@ -53,16 +53,16 @@ TEST(CarController, SpeedAtOrBelowTheThresholdIsReportedAsZero) {
 TEST(CarController, ReportsItsInputsAndMovesTheWheelMeshes) {
     CarTestScene s;
     s.flatGround();
-    const vehicle::CarSpec spec = plainCar();  // KPH, 200
-    auto car = s.addCar(spec, 0);
+    const vehicle::CarSpec carSpec = plainCar();  // KPH, 200
+    auto car = s.addCar(carSpec, 0);
     s.steps(25);
     car.driver->steering = 0.5f;
     car.driver->throttle = -0.4f;
     car.driver->beforeMove = [&] { car.body->setVelocity({0, 0, 100.0f / 3.6f}); };
     s.steps(1);
     const vehicle::CarController& cc = *car.controller;
-    EXPECT_FLOAT_EQ(cc.CurrentSteerAngle(), 0.5f * spec.maximumSteerAngle);
-    EXPECT_FLOAT_EQ(car.wheel(0)->steerAngle, 0.5f * spec.maximumSteerAngle);
+    EXPECT_FLOAT_EQ(cc.CurrentSteerAngle(), 0.5f * carSpec.maximumSteerAngle);
+    EXPECT_FLOAT_EQ(car.wheel(0)->steerAngle, 0.5f * carSpec.maximumSteerAngle);
     EXPECT_FLOAT_EQ(car.wheel(2)->steerAngle, 0.0f);
     EXPECT_FLOAT_EQ(cc.AccelInput(), 0.0f);
     EXPECT_FLOAT_EQ(cc.BrakeInput(), 0.4f);
@@ -110,10 +110,10 @@ TEST(CarController, SpeedIsCappedAtTheTopSpeedInDAndAt35InR) {
         SCOPED_TRACE(c.name);
         CarTestScene s;
         s.flatGround();
-        vehicle::CarSpec spec = plainCar();
-        spec.speedType = c.unit;
-        spec.topSpeed = 200.0f;
-        auto car = s.addCar(spec, 0);
+        vehicle::CarSpec carSpec = plainCar();
+        carSpec.speedType = c.unit;
+        carSpec.topSpeed = 200.0f;
+        auto car = s.addCar(carSpec, 0);
         store().setInt(keys::Drive, c.drive);
         car.driver->throttle = c.throttle;
         float fastestAfterMove = 0.0f, fastestReported = 0.0f;
@@ -255,9 +255,9 @@ TEST(CarController, TorqueIsSplitByDriveType) {
         CarTestScene s;
         s.flatGround();
         store().setFloat(keys::carHp(4), hp);
-        vehicle::CarSpec spec = plainCar();
-        spec.driveType = c.type;
-        auto car = s.addCar(spec, 4);
+        vehicle::CarSpec carSpec = plainCar();
+        carSpec.driveType = c.type;
+        auto car = s.addCar(carSpec, 4);
         for (float throttle : {1.0f, 0.5f}) {
             car.driver->throttle = throttle;
             s.steps(1);
@@ -289,15 +289,15 @@ TEST(CarController, SteerHelperTurnsTheMomentumOnlyWithAllWheelsOnTheGround) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CarTestScene s;
-        const vehicle::CarSpec spec = plainCar();
+        const vehicle::CarSpec carSpec = plainCar();
         // Heading 90 degrees, well away from the 0/360 seam where the helper skips a step.
         const engine::Quat heading = engine::math::fromEuler({0, 90, 0});
-        const Vec3 frontLeft = heading * Vec3(-spec.wheels.halfTrack, 0, spec.wheels.frontAxleZ);
+        const Vec3 frontLeft = heading * Vec3(-carSpec.wheels.halfTrack, 0, carSpec.wheels.frontAxleZ);
         if (c.ground == Ground::PitUnderOneWheel)
             groundWithPitAt(s, frontLeft.x, frontLeft.z);
         else
             s.flatGround();
-        auto car = s.addCar(spec, 0, placedAt({0, c.ground == Ground::InTheAir ? 30.0f : 0.0f, 0}, heading));
+        auto car = s.addCar(carSpec, 0, placedAt({0, c.ground == Ground::InTheAir ? 30.0f : 0.0f, 0}, heading));
         s.steps(c.ground == Ground::InTheAir ? 2 : 30);
 
         engine::WheelHit hit;
@@ -324,7 +324,7 @@ TEST(CarController, SteerHelperTurnsTheMomentumOnlyWithAllWheelsOnTheGround) {
         for (size_t i = 1; i < turns.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_GT(std::abs(turns[i].first), 0.3f) << "the car should be yawing";
-            const float expected = c.ground == Ground::Flat ? turns[i].first * spec.steerHelper : 0.0f;
+            const float expected = c.ground == Ground::Flat ? turns[i].first * carSpec.steerHelper : 0.0f;
             EXPECT_NEAR(turns[i].second, expected, 0.02f);
         }
     }
@@ -333,11 +333,11 @@ TEST(CarController, SteerHelperTurnsTheMomentumOnlyWithAllWheelsOnTheGround) {
 TEST(CarController, SportModeScalesTorqueAndDownforceAtOnceAndBack) {
     CarTestScene s;
     s.flatGround();
-    vehicle::CarSpec spec = plainCar();
-    spec.downforce = 150.0f;
-    spec.revRangeBoundary = 0.9f;
+    vehicle::CarSpec carSpec = plainCar();
+    carSpec.downforce = 150.0f;
+    carSpec.revRangeBoundary = 0.9f;
     store().setFloat(keys::carHp(2), 3600.0f);
-    auto car = s.addCar(spec, 2);
+    auto car = s.addCar(carSpec, 2);
     vehicle::CarController& cc = *car.controller;
     s.steps(1);
     EXPECT_FLOAT_EQ(cc.m_FullTorqueOverAllWheels, 3600.0f);
@@ -362,9 +362,9 @@ TEST(CarController, SportModeScalesTorqueAndDownforceAtOnceAndBack) {
 TEST(CarController, TractionControlClimbsToTheSportTorqueWhileTheWheelsGrip) {
     CarTestScene s;
     s.flatGround();
-    vehicle::CarSpec spec = plainCar();
-    spec.tractionControl = 0.5f;
-    auto car = s.addCar(spec, 0);
+    vehicle::CarSpec carSpec = plainCar();
+    carSpec.tractionControl = 0.5f;
+    auto car = s.addCar(carSpec, 0);
     store().setInt(keys::Sport, 1);
     s.steps(1);
     // Start: the full torque less the traction-control share, then +10 x 0.5 per driven wheel.
@@ -382,12 +382,12 @@ TEST(CarController, TractionControlCutsTheTorqueOfSpinningWheels) {
     auto launch = [](float tractionControl) {
         CarTestScene s;
         s.flatGround();
-        vehicle::CarSpec spec = plainCar();
-        spec.driveType = CarDriveType::RearWheelDrive;
-        spec.tractionControl = tractionControl;
-        spec.slipLimit = 0.3f;
-        spec.fullTorqueOverAllWheels = 6000.0f;
-        auto car = s.addCar(spec, 0);
+        vehicle::CarSpec carSpec = plainCar();
+        carSpec.driveType = CarDriveType::RearWheelDrive;
+        carSpec.tractionControl = tractionControl;
+        carSpec.slipLimit = 0.3f;
+        carSpec.fullTorqueOverAllWheels = 6000.0f;
+        auto car = s.addCar(carSpec, 0);
         s.steps(25);
         car.driver->throttle = 1.0f;
         Launch l;
@@ -429,11 +429,11 @@ TEST(CarController, GearsGoUpWithSpeedAndDropOnePerStepInR) {
         SCOPED_TRACE(vehicle::toString(c.unit));
         CarTestScene s;
         s.flatGround();
-        vehicle::CarSpec spec = plainCar();
-        spec.speedType = c.unit;
-        spec.topSpeed = c.top;
-        spec.gears = 5;
-        auto car = s.addCar(spec, 0);
+        vehicle::CarSpec carSpec = plainCar();
+        carSpec.speedType = c.unit;
+        carSpec.topSpeed = c.top;
+        carSpec.gears = 5;
+        auto car = s.addCar(carSpec, 0);
         car.driver->throttle = 1.0f;
         std::vector<int> gears;
         bool keyMatches = true;
@@ -464,10 +464,10 @@ TEST(CarController, GearsGoUpWithSpeedAndDropOnePerStepInR) {
 TEST(CarController, RevsKeyKeepsItsLastValueWhileTheRevsAreBelowOneTenth) {
     CarTestScene s;
     s.flatGround();
-    vehicle::CarSpec spec = plainCar();
-    spec.speedType = SpeedType::MPH;
-    spec.topSpeed = 100.0f;
-    auto car = s.addCar(spec, 0);
+    vehicle::CarSpec carSpec = plainCar();
+    carSpec.speedType = SpeedType::MPH;
+    carSpec.topSpeed = 100.0f;
+    auto car = s.addCar(carSpec, 0);
     store().setFloat(keys::Revs, 0.55f);
     s.steps(50);  // standing: the revs are 0
     EXPECT_LT(car.controller->Revs(), 0.1f);
@@ -505,10 +505,10 @@ TEST(CarController, SportDownshiftPopsAndShowsTheFlameForASecond) {
         SCOPED_TRACE(sport ? "sport" : "normal");
         CarTestScene s;
         s.flatGround();
-        vehicle::CarSpec spec = plainCar();
-        spec.speedType = SpeedType::MPH;
-        spec.topSpeed = 100.0f;
-        auto car = s.addCar(spec, 0);
+        vehicle::CarSpec carSpec = plainCar();
+        carSpec.speedType = SpeedType::MPH;
+        carSpec.topSpeed = 100.0f;
+        auto car = s.addCar(carSpec, 0);
         auto pops = std::make_shared<CountingSound>();
         car.controller->pops = pops;
         car.controller->CarPops = true;
@@ -623,12 +623,12 @@ TEST(CarController, SkiddingWheelsSmokeSoundAndLeaveTrailsThatOutliveThem) {
 TEST(CarController, OpponentWaitsForTheStartThenDrivesWithItsBoost) {
     CarTestScene s;
     s.flatGround();
-    vehicle::CarSpec spec = plainCar();
-    spec.downforce = 100.0f;
-    spec.wheels.forwardStiffness = 0.3f;  // slippery tyres: its wheels spin at the start
+    vehicle::CarSpec carSpec = plainCar();
+    carSpec.downforce = 100.0f;
+    carSpec.wheels.forwardStiffness = 0.3f;  // slippery tyres: its wheels spin at the start
     vehicle::CarBuildOptions options;
     options.ai = true;
-    auto car = s.addCar(spec, 5, options);
+    auto car = s.addCar(carSpec, 5, options);
     store().setFloat(keys::carHp(5), 9999.0f);  // the opponent keeps its own torque
     store().setInt(keys::Sport, 1);             // and ignores the player's modes
     s.steps(50);
@@ -649,7 +649,7 @@ TEST(CarController, OpponentWaitsForTheStartThenDrivesWithItsBoost) {
         mostSlip = std::max(mostSlip, hit.forwardSlip);
     }
     EXPECT_GT(car.speedKph(), 20.0f);
-    EXPECT_GT(mostSlip, spec.slipLimit);
+    EXPECT_GT(mostSlip, carSpec.slipLimit);
     // The opponent leaves the telemetry and the skid effects to the player's car.
     EXPECT_EQ(store().getFloat(keys::CarSpeed), 0.0f);
     EXPECT_EQ(store().getInt(keys::Skid), 0);

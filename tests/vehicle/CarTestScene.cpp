@@ -69,11 +69,11 @@ engine::Object& CarTestScene::slope(float grade, float length) {
     return box(-(q * engine::math::up()) * 0.5f, {100.0f, 1.0f, length}, {pitch, 0, 0});
 }
 
-Car CarTestScene::addCar(const vehicle::CarSpec& spec, int carIndex, const vehicle::CarBuildOptions& options) {
+Car CarTestScene::addCar(const vehicle::CarSpec& carSpec, int carIndex, const vehicle::CarBuildOptions& options) {
     if (!engine::prefs().hasKey(keys::carHp(carIndex)))
-        engine::prefs().setFloat(keys::carHp(carIndex), spec.fullTorqueOverAllWheels);
+        engine::prefs().setFloat(keys::carHp(carIndex), carSpec.fullTorqueOverAllWheels);
     Car car;
-    car.object = &vehicle::buildCar(*scene_, spec, carIndex, options);
+    car.object = &vehicle::buildCar(*scene_, carSpec, carIndex, options);
     car.controller = car.object->getComponent<vehicle::CarController>();
     car.body = car.object->getComponent<engine::RigidBody>();
     car.driver = &car.object->addComponent<TestDriver>();
@@ -110,13 +110,13 @@ const vehicle::CarCatalogue& shippedCatalogue() {
 }
 
 vehicle::CarSpec plainCar() {
-    vehicle::CarSpec spec;
-    spec.name = "Test car";
-    spec.tractionControl = 0.0f;
-    spec.fullTorqueOverAllWheels = 2500.0f;
-    spec.topSpeed = 200.0f;
-    spec.speedType = vehicle::SpeedType::KPH;
-    return spec;
+    vehicle::CarSpec carSpec;
+    carSpec.name = "Test car";
+    carSpec.tractionControl = 0.0f;
+    carSpec.fullTorqueOverAllWheels = 2500.0f;
+    carSpec.topSpeed = 200.0f;
+    carSpec.speedType = vehicle::SpeedType::KPH;
+    return carSpec;
 }
 
 }  // namespace cartest

@@ -63,8 +63,8 @@ public:
     engine::Object& box(const engine::Vec3& centre, const engine::Vec3& size, const engine::Vec3& eulerDeg = {});
 
     // The player car by default (keys "CarSpeed", "Revs", ... written); CarHp of the index
-    // is taken from `spec` unless already stored.
-    Car addCar(const vehicle::CarSpec& spec, int carIndex, const vehicle::CarBuildOptions& options = {});
+    // is taken from `carSpec` unless already stored.
+    Car addCar(const vehicle::CarSpec& carSpec, int carIndex, const vehicle::CarBuildOptions& options = {});
 
     // Installs the scene (awake / onEnable) once; later calls do nothing.
     void activate();

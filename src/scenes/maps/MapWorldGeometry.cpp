@@ -58,6 +58,27 @@ void dashes(MeshBuilder& mb, const std::vector<Vec3>& line, float width, float d
     }
 }
 
+// Convex hull in the ground plane (monotone chain), corners in order round the hull.
+std::vector<Vec3> convexHull(std::vector<Vec3> pts) {
+    if (pts.size() < 3) return pts;
+    std::sort(pts.begin(), pts.end(), [](const Vec3& a, const Vec3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
+    auto cross = [](const Vec3& o, const Vec3& a, const Vec3& b) {
+        return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
+    };
+    std::vector<Vec3> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 1e-6f) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 1e-6f) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    return hull;
+}
+
 }  // namespace
 
 engine::Quat yawRotation(float degrees) { return engine::math::fromEuler({0.0f, degrees, 0.0f}); }
@@ -126,6 +147,7 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, MapW
 void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world) {
     Object& roads = scene.createObject("Roads", &root);
     world.roads = roads;
+    std::vector<std::vector<Vec3>> corners(net.junctions.size());  // cut ends of the arms
     for (size_t e = 0; e < net.edges.size(); ++e) {
         const RoadEdge& edge = net.edges[e];
         std::vector<Vec3> line = edge.points;
@@ -137,6 +159,8 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         const std::vector<Vec3> c = polyline::slice(line, s0, s1);
         const float hw = edge.width * 0.5f;
         const std::vector<Vec3> left = polyline::offset(c, -hw), right = polyline::offset(c, hw);
+        if (edge.startJunction >= 0) corners[size_t(edge.startJunction)].insert(corners[size_t(edge.startJunction)].end(), {left.front(), right.front()});
+        if (edge.endJunction >= 0) corners[size_t(edge.endJunction)].insert(corners[size_t(edge.endJunction)].end(), {left.back(), right.back()});
 
         MeshBuilder surface;
         surface.setColour(Asphalt);
@@ -189,20 +213,21 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         meshObject(scene, "Markings", &ro, marks, false, 1.0f);
     }
 
-    // Junction floors: a disc wide enough to cover the corners of every arm.
+    // Junction floors: the hull of the arms' cut ends, so the floor meets every road edge
+    // and the far kerb of a T runs straight; a disc when too few arms were drawn.
     for (size_t j = 0; j < net.junctions.size(); ++j) {
         const JunctionInfo& info = net.junctions[j];
-        float maxHalf = 0.0f;
-        for (const RoadEdge& e : net.edges)
-            if (e.startJunction == int(j) || e.endJunction == int(j)) maxHalf = std::max(maxHalf, e.width * 0.5f);
-        const float r = std::sqrt(info.radius * info.radius + maxHalf * maxHalf) + 0.3f;
+        std::vector<Vec3> ring = convexHull(corners[j]);
+        if (ring.size() < 3) {
+            ring.clear();
+            for (int k = 0; k < 24; ++k) {
+                const float a = float(k) / 24.0f * 6.2831853f;
+                ring.push_back(info.position + Vec3(std::sin(a), 0.0f, std::cos(a)) * info.radius);
+            }
+        }
+        for (Vec3& v : ring) v.y = info.position.y + 0.01f;
         MeshBuilder mb;
         mb.setColour(JunctionAsphalt);
-        std::vector<Vec3> ring;
-        for (int k = 0; k < 24; ++k) {
-            const float a = float(k) / 24.0f * 6.2831853f;
-            ring.push_back(info.position + Vec3(std::sin(a) * r, 0.01f, std::cos(a) * r));
-        }
         mb.flatPolygon(ring, Up);
         meshObject(scene, ("Junction " + std::to_string(j)).c_str(), &roads, mb, true);
     }

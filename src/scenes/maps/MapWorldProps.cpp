@@ -144,10 +144,15 @@ void zoneMarking(engine::Scene& scene, Object& zone, const Vec3& size, const Vec
 
 void buildGasStation(engine::Scene& scene, Object& root, const GasStationData& gs, const TerrainGrid& g, MapWorld& world) {
     Object& st = scene.createObject("GasStation", &root);
-    st.transform().localPosition = {gs.position.x, groundAt(g, gs.position), gs.position.y};
+    // On the highest ground under the forecourt, so no hump of grass shows through it.
+    float top = -1e9f;
+    for (float dx = -20.0f; dx <= 20.0f; dx += 5.0f)
+        for (float dz = -15.0f; dz <= 15.0f; dz += 5.0f)
+            top = std::max(top, groundAt(g, gs.position + Vec2(dx, dz)));
+    st.transform().localPosition = {gs.position.x, top, gs.position.y};
     st.transform().localRotation = yawRotation(gs.heading);
     world.gasStation = st;
-    const float pitch = 4.5f;
+    const float pitch = 6.0f;  // room for a car between two pump islands
     const float canopyW = std::max(12.0f, float(gs.pumps) * pitch + 4.0f);
 
     MeshBuilder slab;

@@ -29,9 +29,9 @@ float lerpKeys(const std::vector<std::pair<float, float>>& keys, float u) {
 
 }  // namespace
 
-CarBodyShape::CarBodyShape(const vehicle::CarSpec& spec, const CarStyle& style) : style_(style) {
-    const vehicle::CarLook& look = spec.look;
-    const vehicle::WheelSpec& w = spec.wheels;
+CarBodyShape::CarBodyShape(const vehicle::CarSpec& carSpec, const CarStyle& style) : style_(style) {
+    const vehicle::CarLook& look = carSpec.look;
+    const vehicle::WheelSpec& w = carSpec.wheels;
     // Nonsense data (zero, negative, NaN) must still give a drawable car: every number is
     // kept within what a road car can be.
     length_ = sane(look.length, 2.5f, 8.0f, 4.5f);
@@ -46,7 +46,7 @@ CarBodyShape::CarBodyShape(const vehicle::CarSpec& spec, const CarStyle& style) 
     halfTrack_ = sane(w.halfTrack, 0.3f, width_ * 0.5f, width_ * 0.42f);
     archRadius_ = wheelRadius_ + 0.045f;
     if (length_ != look.length || width_ != look.width || height_ != look.height || wheelRadius_ != w.radius)
-        engine::log::warn("models", "car '" + spec.name + "' has dimensions no car has; the model uses the nearest sane ones");
+        engine::log::warn("models", "car '" + carSpec.name + "' has dimensions no car has; the model uses the nearest sane ones");
 
     const float zRB = zAt(style_.rearWindowBase);
     const float zRR = zAt(style_.roofRear);

@@ -18,7 +18,7 @@ class CarBodyShape {
 public:
     using Vec3 = engine::Vec3;
 
-    CarBodyShape(const vehicle::CarSpec& spec, const CarStyle& style);
+    CarBodyShape(const vehicle::CarSpec& carSpec, const CarStyle& style);
 
     const CarStyle& style() const { return style_; }
     float ground() const { return ground_; }

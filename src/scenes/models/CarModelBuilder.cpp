@@ -56,8 +56,8 @@ struct LampLayout {
 
 class ModelAssembly {
 public:
-    ModelAssembly(const vehicle::CarSpec& spec, int carIndex, Object& car)
-        : spec_(spec), style_(carStyle(spec.look.style)), shape_(spec, style_), carIndex_(carIndex), car_(car),
+    ModelAssembly(const vehicle::CarSpec& carSpec, int carIndex, Object& car)
+        : carSpec_(carSpec), style_(carStyle(carSpec.look.style)), shape_(carSpec, style_), carIndex_(carIndex), car_(car),
           root_(car.createChild(carpart::Model)), model_(root_.addComponent<CarModel>()) {
         model_.carIndex = carIndex;
     }
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    Material paint() const { return Material::opaque(Vec4(spec_.look.bodyColour, 1.0f)); }
+    Material paint() const { return Material::opaque(Vec4(carSpec_.look.bodyColour, 1.0f)); }
 
     Object& group(const char* name, bool visible = true) {
         Object& o = root_.createChild(name);
@@ -340,7 +340,7 @@ private:
         }
     }
 
-    const vehicle::CarSpec& spec_;
+    const vehicle::CarSpec& carSpec_;
     CarStyle style_;
     CarBodyShape shape_;
     CarCabinMeshes cabin_ = buildCabinMeshes(shape_);
@@ -352,7 +352,7 @@ private:
 
 }  // namespace
 
-CarModel& CarModelBuilder::build(Object& car) const { return ModelAssembly(spec_, carIndex_, car).build(); }
+CarModel& CarModelBuilder::build(Object& car) const { return ModelAssembly(carSpec_, carIndex_, car).build(); }
 
 std::string CarModelBuilder::plateText(int carIndex) {
     char buf[16];

@@ -62,7 +62,7 @@ inline constexpr const char* Beam = "Beam";
 
 class CarModelBuilder {
 public:
-    CarModelBuilder(const vehicle::CarSpec& spec, int carIndex) : spec_(spec), carIndex_(carIndex) {}
+    CarModelBuilder(const vehicle::CarSpec& carSpec, int carIndex) : carSpec_(carSpec), carIndex_(carIndex) {}
 
     // Adds the model under `car` and returns its part list. If `car` carries a
     // CarController, the wheel visuals go under its wheel meshes and its backfire flame
@@ -73,7 +73,7 @@ public:
     static std::string plateText(int carIndex);
 
 private:
-    vehicle::CarSpec spec_;
+    vehicle::CarSpec carSpec_;
     int carIndex_;
 };
 
