@@ -59,11 +59,11 @@ void buildMapTestbed(engine::Scene& scene) {
     maps::MapWorld world;
     buildMap(scene, world);
     auto& orbit = addCamera(scene, 4000.0f).object().addComponent<OrbitCamera>();
-    orbit.centre = {80.0f, 12.0f, -30.0f};
-    orbit.radius = 45.0f;
-    orbit.height = 22.0f;
+    orbit.centre = {0.0f, 10.0f, 120.0f};
+    orbit.radius = 620.0f;
+    orbit.height = 420.0f;
     orbit.degreesPerSecond = 6.0f;
-    orbit.startAngle = 20.0f;  // from the south-west, the town in front of the mountain
+    orbit.startAngle = 200.0f;  // from the south-west, the town in front of the mountain
 }
 
 void buildMapDriveTestbed(engine::Scene& scene) {
