@@ -25,7 +25,7 @@
 #include "scenes/maps/MapWorld.h"
 #include "state/Starter.h"
 #include "vehicle/CarSpawner.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 
 namespace scenes {
 namespace {
@@ -41,7 +41,7 @@ engine::Object& addSun(engine::Scene& scene) {
 
 vehicle::CarSpawner& addSpawner(engine::Scene& scene, const maps::MapWorld& world) {
     auto& spawner = scene.createObject(mapnames::Spawner).addComponent<vehicle::CarSpawner>();
-    spawner.characterList = vehicle::carTemplates();
+    spawner.characterList = scenes::carTemplates();
     spawner.spawnPosition = world.startNormal;
     spawner.multiSpawners = true;
     spawner.posRace = world.startRace;

@@ -16,6 +16,7 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
 #include "menus/DisplayCar.h"
+#include "scenes/CarTemplates.h"
 #include "menus/DriveMenu.h"
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
@@ -132,6 +133,8 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     carMount.transform().setLocalEulerAngles({0.0f, 110.0f, 0.0f});
     carMount.addComponent<menus::Turntable>().degreesPerSecond = 10.0f;
     display = &carMount.addComponent<menus::DisplayCar>();
+    display->cars = displayCarTemplates();
+    for (int i = 0; i < int(display->cars.size()); ++i) display->names.push_back(catalogueCar(i).name);
 
     Object& camObj = scene.createObject("Main Camera");
     camObj.tag = "MainCamera";

@@ -19,17 +19,15 @@
 #include "engine/ui/Canvas.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
+#include "scenes/CarTemplates.h"
 #include "scenes/hud/ControlsHud.h"
 #include "scenes/hud/DashboardHud.h"
-#include "scenes/models/InstrumentCluster.h"
 #include "scenes/models/TestGround.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
 #include "testbeds/OrbitCamera.h"
-#include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarData.h"
-#include "vehicle/CarUserControl.h"
 
 namespace testbeds {
 
@@ -69,18 +67,12 @@ void buildDriveTestbed(engine::Scene& scene) {
     state::runFirstStart(engine::prefs());
     const vehicle::CarCatalogue cars = catalogue();
     const int index = std::clamp(engine::prefs().getInt(keys::Car), 0, vehicle::CarCatalogueSize - 1);
-    const vehicle::CarSpec& carSpec = cars.cars[size_t(index)];
-    vehicle::CarBuildOptions options;
-    options.name = "Car";
-    options.player = true;
-    options.position = {0.0f, 0.3f, 0.0f};
-    engine::Object& car = vehicle::buildCar(scene, carSpec, index, options);
-    scenes::CarModelBuilder(carSpec, index).build(car);
-    scenes::addInstrumentCluster(car, index);
+    // The whole player car as a map spawns it: physics, model, in-car gauges, input bridge,
+    // tyre tuning, skid and brake effects, parking sensor and shadow.
+    engine::Object& car = scenes::carTemplate(cars.cars[size_t(index)], index)(scene, {0.0f, 0.3f, 0.0f}, engine::Quat(1, 0, 0, 0));
 
-    // The game's own controls: the HUD panels and keyboard, bridged to the car. The
-    // dashboard reports the tank ("Fuel") to the pedals when it starts.
-    car.addComponent<vehicle::CarUserControl>();
+    // The game's own controls: the HUD panels and keyboard. The dashboard reports the tank
+    // ("Fuel") to the pedals when it starts.
     const scenes::hud::ControlsHud controls = scenes::hud::buildControlsHud(scene);
     const scenes::hud::DashboardHud dash = scenes::hud::buildDashboardHud(scene);
     dash.uiControls->allUI.emplace_back(controls.canvas->object());

@@ -7,7 +7,7 @@
 #include "spawn/SpawnScene.h"
 #include "state/Keys.h"
 #include "vehicle/CarSpawner.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(MapDrive, CarDrivesOnTheBuiltRoads) {
     for (int i = 0; i < 9; ++i) s.store().setFloat(keys::carHp(i), 3000.0f);
     s.store().setInt(keys::Car, 0);
     auto& sp = s.scene().createObject("Car Spawner").addComponent<vehicle::CarSpawner>();
-    sp.characterList = vehicle::carTemplates();
+    sp.characterList = scenes::carTemplates();
     sp.spawnPosition = *world.startNormal;
     s.run(1.5);
     ASSERT_TRUE(sp.instan);

@@ -15,7 +15,7 @@
 #include "scenes/MenuScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(MainMenuTest, DisplaysTheCurrentCar) {
     auto* display = object(names::DisplayCar).getComponent<menus::DisplayCar>();
     ASSERT_NE(display->shown(), nullptr);
     EXPECT_TRUE(display->shown()->isChildOf(&display->object())) << "it turns with the turntable";
-    EXPECT_EQ(object("CarName").getComponent<engine::ui::Text>()->text, vehicle::catalogueCar(3).name);
+    EXPECT_EQ(object("CarName").getComponent<engine::ui::Text>()->text, scenes::catalogueCar(3).name);
 }
 
 TEST_F(MainMenuTest, HelpOverlayTogglesAndAnyPanelHidesIt) {

@@ -5,7 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicle/CarShadow.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 #include "spawn/SpawnScene.h"
 
 namespace {
@@ -33,7 +33,7 @@ void expectUnder(const engine::Object& shadow, const engine::Object& car) {
 TEST(CarShadow, StaysOnTheGroundUnderTheCarWhileItFliesAndTilts) {
     SpawnScene s;
     s.ground();
-    engine::Object& car = vehicle::carTemplate(6)(s.scene(), {12, 6, -30}, engine::math::fromEuler({15, 40, -10}));
+    engine::Object& car = scenes::carTemplate(6)(s.scene(), {12, 6, -30}, engine::math::fromEuler({15, 40, -10}));
     engine::Object* shadow = shadowOf(s);
     ASSERT_NE(shadow, nullptr);
     ASSERT_TRUE(shadow->isChildOf(&car));
@@ -58,7 +58,7 @@ TEST(CarShadow, StaysOnTheGroundUnderTheCarWhileItFliesAndTilts) {
 TEST(CarShadow, GoesWithItsCar) {
     SpawnScene s;
     s.ground();
-    engine::Object& car = vehicle::carTemplate(0)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
+    engine::Object& car = scenes::carTemplate(0)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
     s.frames(2);
     ASSERT_NE(shadowOf(s), nullptr);
     car.destroy();

@@ -14,7 +14,7 @@
 #include "state/Keys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpawner.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 #include "spawn/SpawnScene.h"
 
 namespace {
@@ -235,7 +235,7 @@ TEST(CarSpawner, EachCatalogueCarLoadsItsOwnStoredTorque) {
     s.store().setInt(keys::Car, 3);
     engine::Object& spawn = s.marker("Spawn", {0, 0.2f, 0});
     auto& sp = s.scene().createObject("Car Spawner").addComponent<vehicle::CarSpawner>();
-    sp.characterList = vehicle::carTemplates();
+    sp.characterList = scenes::carTemplates();
     sp.spawnPosition = spawn;
     s.activate();
     s.frames(2);
@@ -246,7 +246,7 @@ TEST(CarSpawner, EachCatalogueCarLoadsItsOwnStoredTorque) {
     EXPECT_EQ(cc->CurrentCar, 3);
     EXPECT_FLOAT_EQ(cc->m_FullTorqueOverAllWheels, 4321.5f);
     EXPECT_EQ(sp.instan->tag, "Player");
-    EXPECT_EQ(sp.instan->name, vehicle::catalogueCar(3).name);
+    EXPECT_EQ(sp.instan->name, scenes::catalogueCar(3).name);
 
     for (int step = 1; step <= 9; ++step) {
         const int shown = (3 + step) % 9;
@@ -269,7 +269,7 @@ TEST(CarSpawner, BrowsedCarsSettleWhereTheyAreShown) {
     s.ground();
     engine::Object& spawn = s.marker("Spawn", {0, 0.3f, 0}, {0, 45, 0});
     auto& sp = s.scene().createObject("Car Spawner").addComponent<vehicle::CarSpawner>();
-    sp.characterList = vehicle::carTemplates();
+    sp.characterList = scenes::carTemplates();
     sp.spawnPosition = spawn;
     s.run(1.0);
     for (int i = 0; i < 3; ++i) {
@@ -291,7 +291,7 @@ TEST(CarSpawner, TheGarageBrowsesDisplayModels) {
     SpawnScene s;
     engine::Object& stand = s.marker("Turntable", {0, 0.5f, 0}, {0, 200, 0});
     auto& sp = s.scene().createObject("Car Browser").addComponent<vehicle::CarSpawner>();
-    sp.characterList = vehicle::displayCarTemplates();
+    sp.characterList = scenes::displayCarTemplates();
     sp.spawnPosition = stand;
     s.store().setInt(keys::Car, 2);
     s.run(1.0);

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "state/Keys.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 #include "vehicle/ParkingSensor.h"
 #include "spawn/SpawnScene.h"
 
@@ -27,9 +27,9 @@ ReversingCar parkedCar(SpawnScene& s, float yaw) {
     s.ground();
     s.store().setInt(keys::Drive, 1);
     s.store().setInt(keys::HandB, 1);
-    engine::Object& car = vehicle::carTemplate(2)(s.scene(), {0, 0.2f, 0}, engine::math::fromEuler({0, yaw, 0}));
+    engine::Object& car = scenes::carTemplate(2)(s.scene(), {0, 0.2f, 0}, engine::math::fromEuler({0, yaw, 0}));
     s.run(1.0);
-    return {&car, car.findChild(vehicle::ParkingSensorName)};
+    return {&car, car.findChild(scenes::ParkingSensorName)};
 }
 
 void selectReverse(SpawnScene& s, bool reverse) {

@@ -9,7 +9,7 @@
 #include "state/Keys.h"
 #include "vehicle/BrakeFade.h"
 #include "vehicle/CarSpawner.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 #include "spawn/SpawnScene.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(SpawnedCar, DrivesOnThePedalKeysAndItsBrakesSquealAndHeat) {
     s.store().setInt(keys::Sport, 1);
     engine::Object& spawn = s.marker("Spawn", {0, 0.3f, -600}, {0, 0, 0});
     auto& sp = s.scene().createObject("Car Spawner").addComponent<vehicle::CarSpawner>();
-    sp.characterList = vehicle::carTemplates();
+    sp.characterList = scenes::carTemplates();
     sp.spawnPosition = spawn;
     s.run(1.0);
     ASSERT_TRUE(sp.instan);

@@ -7,7 +7,7 @@
 #include "engine/physics/WheelCollider.h"
 #include "state/Keys.h"
 #include "vehicle/CarController.h"
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 #include "vehicle/WheelUpgrades.h"
 #include "spawn/SpawnScene.h"
 
@@ -47,7 +47,7 @@ TEST(WheelUpgrades, StagesOfTheDrivenCarSetBrakingAndDrivingStiffness) {
         // Another car's tuning must not leak into this one.
         s.store().setInt(keys::brakeUpgrade(Other), 3);
         s.store().setInt(keys::gripUpgrade(Other), 3);
-        engine::Object& car = vehicle::carTemplate(Driven)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
+        engine::Object& car = scenes::carTemplate(Driven)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
         const auto& cc = *car.getComponent<vehicle::CarController>();
         const float sideways = cc.m_WheelColliders[0]->sidewaysFriction.stiffness;
 
@@ -66,7 +66,7 @@ TEST(WheelUpgrades, StagesOfTheDrivenCarSetBrakingAndDrivingStiffness) {
 TEST(WheelUpgrades, TuningBoughtDuringTheDriveWaitsForTheNextCar) {
     SpawnScene s;
     s.ground();
-    engine::Object& car = vehicle::carTemplate(0)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
+    engine::Object& car = scenes::carTemplate(0)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
     s.frames(2);
     s.store().setInt(keys::gripUpgrade(0), 3);
     s.store().setInt(keys::brakeUpgrade(0), 3);
@@ -84,7 +84,7 @@ TEST(WheelUpgrades, AStageThatDoesNotExistKeepsTheDefaultAndIsLogged) {
     s.store().setInt(keys::brakeUpgrade(1), 7);
     s.store().setInt(keys::gripUpgrade(1), -2);
     engine::log::Capture log;
-    engine::Object& car = vehicle::carTemplate(1)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
+    engine::Object& car = scenes::carTemplate(1)(s.scene(), {0, 0.3f, 0}, {1, 0, 0, 0});
     s.frames(2);
     const auto& tyres = *car.getComponent<vehicle::WheelUpgrades>();
     EXPECT_FLOAT_EQ(tyres.brake, 1.1f);

@@ -7,7 +7,7 @@
 #include "vehicle/CarData.h"
 #include "vehicle/CarTemplate.h"
 
-namespace vehicle {
+namespace scenes {
 
 // Names of the parts the templates add to a car.
 inline constexpr const char* BrakeSquealName = "Brake Squeal";
@@ -18,17 +18,17 @@ inline constexpr float DefaultFadeResist = 300.0f;
 
 // The player's car `carIndex` from the shipped catalogue. An index outside 0..8 is logged
 // and gives car 0; a catalogue that does not load gives a plain default car.
-CarTemplate carTemplate(int carIndex);
+vehicle::CarTemplate carTemplate(int carIndex);
 // The same from a catalogue entry of your own.
-CarTemplate carTemplate(const CarSpec& data, int carIndex);
+vehicle::CarTemplate carTemplate(const vehicle::CarSpec& data, int carIndex);
 // All nine, in car-index order (a driving scene's spawner list).
-std::vector<CarTemplate> carTemplates();
+std::vector<vehicle::CarTemplate> carTemplates();
 
 // A parked model of car `carIndex` without physics or controls (the garage's browser).
-CarTemplate displayCarTemplate(int carIndex);
-std::vector<CarTemplate> displayCarTemplates();
+vehicle::CarTemplate displayCarTemplate(int carIndex);
+std::vector<vehicle::CarTemplate> displayCarTemplates();
 
 // The catalogue entry a template of `carIndex` uses.
-const CarSpec& catalogueCar(int carIndex);
+const vehicle::CarSpec& catalogueCar(int carIndex);
 
-}  // namespace vehicle
+}  // namespace scenes

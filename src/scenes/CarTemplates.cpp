@@ -1,4 +1,4 @@
-#include "vehicle/CarTemplates.h"
+#include "scenes/CarTemplates.h"
 
 #include <memory>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
+#include "scenes/models/InstrumentCluster.h"
 #include "vehicle/BrakeFade.h"
 #include "vehicle/BrakeSqueak.h"
 #include "vehicle/CarBuilder.h"
@@ -23,7 +24,9 @@
 #include "vehicle/WheelEffects.h"
 #include "vehicle/WheelUpgrades.h"
 
-namespace vehicle {
+namespace scenes {
+
+using namespace vehicle;
 namespace {
 
 constexpr const char* BrakeSquealClip = "brakeSqueal";
@@ -122,6 +125,7 @@ engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int ca
     // After the controller: the bridge's physics step must see this step's mode keys.
     auto& controls = car.addComponent<CarUserControl>();
     scenes::CarModel& model = scenes::CarModelBuilder(data, carIndex).build(car);
+    scenes::addInstrumentCluster(car, carIndex);
 
     auto& tyres = car.addComponent<WheelUpgrades>();
     if (controller) {
@@ -187,4 +191,4 @@ std::vector<CarTemplate> displayCarTemplates() {
     return list;
 }
 
-}  // namespace vehicle
+}  // namespace scenes
