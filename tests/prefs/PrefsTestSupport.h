@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "support/AllocationCounter.h"
+
 namespace prefs_test {
 
 // A new empty folder under the test temp dir, removed (permissions restored) at the end.
@@ -41,9 +43,8 @@ void runUnprivileged(const std::filesystem::path& dir, const std::function<void(
 // Waits for a child, killing it after the timeout. The raw waitpid status, or -1.
 int waitForChild(int pid, int timeoutSeconds);
 
-// Heap allocations made on this thread between the two calls (the test program replaces
-// the global operator new to count them).
-void startCountingAllocations();
-long stopCountingAllocations();
+// Heap allocations made on this thread between the two calls.
+using test_support::startCountingAllocations;
+using test_support::stopCountingAllocations;
 
 }  // namespace prefs_test

@@ -1,10 +1,10 @@
 // Replaces the global operator new for the whole test program so a test can count the
-// allocations a stretch of code makes. Kept in its own file: seen beside the calls, the
-// compiler would pair new-expressions with malloc/free and warn.
+// allocations a stretch of code on this thread makes. Kept in its own file: seen beside
+// the calls, the compiler would pair new-expressions with malloc/free and warn.
 #include <cstdlib>
 #include <new>
 
-#include "prefs/PrefsTestSupport.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 thread_local bool tCounting = false;
@@ -27,7 +27,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace prefs_test {
+namespace test_support {
 
 void startCountingAllocations() {
     tAllocations = 0;
@@ -39,4 +39,4 @@ long stopCountingAllocations() {
     return tAllocations;
 }
 
-}  // namespace prefs_test
+}  // namespace test_support
