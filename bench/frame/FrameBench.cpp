@@ -5,20 +5,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/audio/AudioModule.h"
-#include "engine/core/Engine.h"
+#include "HeadlessRun.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputModule.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
-#include "state/Starter.h"
 #include "testbeds/DriveTestbed.h"
 
 namespace {
@@ -27,22 +22,8 @@ constexpr float FrameDt = 1.0f / 60.0f;
 constexpr double BudgetMs = 1000.0 / 60.0;
 
 // One scene stepped headless with the same modules the program uses.
-struct Run {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::InputModule> input;
-    std::unique_ptr<engine::AudioModule> audio;
-    std::unique_ptr<engine::Engine> engine;
-
-    explicit Run(const std::function<void(engine::Scene&)>& build) {
-        dir = std::filesystem::temp_directory_path() / ("tarmac-bench-frame-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        engine::prefs().open(dir);
-        state::runFirstStart(engine::prefs());
-        input = std::make_unique<engine::InputModule>(engine::InputModule::Options{});
-        audio = std::make_unique<engine::AudioModule>(engine::AudioModule::Options{});
-        engine = std::make_unique<engine::Engine>();
-        engine->addModule(input.get());
-        engine->addModule(audio.get());
+struct Run : bench::HeadlessRun {
+    explicit Run(const std::function<void(engine::Scene&)>& build) : HeadlessRun("frame") {
         auto scene = std::make_unique<engine::Scene>("bench", -1);
         build(*scene);
         engine->scenes().setActive(std::move(scene));
@@ -52,11 +33,6 @@ struct Run {
         engine::InputModule::injectKey(engine::Key::W, true);
         engine::InputModule::injectKey(engine::Key::D, true);
         engine->runFrames(120);
-    }
-    ~Run() {
-        engine.reset();
-        engine::prefs().close();
-        std::filesystem::remove_all(dir);
     }
 };
 

@@ -6,21 +6,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
-#include "engine/audio/AudioModule.h"
+#include "HeadlessRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InputModule.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
-#include "state/Starter.h"
 
 namespace {
 
@@ -30,11 +26,7 @@ constexpr double BudgetMs = 1000.0 / 60.0;
 
 double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-struct MapRun {
-    std::filesystem::path dir;
-    std::unique_ptr<engine::InputModule> input;
-    std::unique_ptr<engine::AudioModule> audio;
-    std::unique_ptr<engine::Engine> engine;
+struct MapRun : bench::HeadlessRun {
     double buildMs = 0.0;  // the builder alone (the loading thread's work)
     double startMs = 0.0;  // wake-up and the first frame (the main thread's share)
     float startHeight = 0.0f;
@@ -42,17 +34,7 @@ struct MapRun {
     static constexpr float TownSpeed = 14.0f;  // m/s
     bool throttle = false;
 
-    MapRun() {
-        dir = std::filesystem::temp_directory_path() / ("tarmac-bench-map-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        engine::prefs().open(dir);
-        state::runFirstStart(engine::prefs());
-        input = std::make_unique<engine::InputModule>(engine::InputModule::Options{});
-        audio = std::make_unique<engine::AudioModule>(engine::AudioModule::Options{});
-        engine = std::make_unique<engine::Engine>();
-        engine->addModule(input.get());
-        engine->addModule(audio.get());
-
+    MapRun() : HeadlessRun("map") {
         auto t0 = Clock::now();
         auto scene = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
         scenes::buildMountainCity(*scene);
@@ -75,11 +57,6 @@ struct MapRun {
         const bool want = engine::prefs().getFloat(keys::CarSpeed) < TownSpeed;
         if (want != throttle) engine::InputModule::injectKey(engine::Key::W, throttle = want);
         engine->frame(FrameDt);
-    }
-    ~MapRun() {
-        engine.reset();
-        engine::prefs().close();
-        std::filesystem::remove_all(dir);
     }
 };
 
