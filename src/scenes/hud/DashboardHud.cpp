@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dashboard/CarUIControls.h"
+#include "dashboard/Compass.h"
 #include "dashboard/DashboardCars.h"
 #include "dashboard/Speedometer.h"
 #include "engine/core/Object.h"
@@ -250,6 +251,11 @@ DashboardHud buildDashboardHud(engine::Scene& scene, int sortOrder) {
     Image& screen = image(cluster, "Screen", {CentreX, screenY}, screenSize, speedo.gpsPlaceholder[0]);
     speedo.gpsImage = screen;
     speedo.backupLines = guideLines(screen.object(), screenSize);
+    // A compass in the map's corner: the map turns with the car, so its "N" turns too.
+    Image& dial = image(screen.object(), "Compass Dial", {screenSize.x - 12.0f, 12.0f}, {20.0f, 20.0f},
+                        rgba8(16, 20, 26, 210));
+    text(dial.object(), "North", {10.0f, 4.0f}, {12.0f, 10.0f}, "N", 9.0f, rgba8(230, 70, 60), true);
+    dial.object().addComponent<dashboard::Compass>();
 
     const float lampY = screenY + screenSize.y * 0.5f + 24.0f;
     speedo.Lights[0] = lamp(cluster, "DRL Lamp", {CentreX - 30.0f, lampY}, headlights[1], "", LampGreen);
