@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "scenes/models/InCarScreen.h"
 
 namespace scenes {
 
@@ -17,7 +18,9 @@ void MapSceneLinks::awake() {
         return;
     }
     const camera::CameraRig rig = camera::buildCameraRig(scene(), *car);
-    if (speedometer) speedometer->gps = {gpsTexture, rig.rearView ? rig.rearView->texture() : nullptr};
+    auto rearView = rig.rearView ? rig.rearView->texture() : nullptr;
+    if (speedometer) speedometer->gps = {gpsTexture, rearView};
+    addInCarScreen(*car, gpsTexture, rearView);
 }
 
 void ReturnToMenu::start() {

@@ -15,7 +15,7 @@ namespace scenes {
 class MapSceneLinks : public engine::Component {
 public:
     engine::Ref<vehicle::CarSpawner> spawner;
-    // The dashboard screen gets the GPS map and the rig's rear view.
+    // The dashboard screen and the car's in-car screen get the GPS map and the rig's rear view.
     engine::Ref<dashboard::Speedometer> speedometer;
     std::shared_ptr<engine::RenderTexture> gpsTexture;
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
+#include "scenes/models/InCarScreen.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/hud/ControlsHud.h"
 #include "scenes/hud/DashboardHud.h"
@@ -81,9 +82,12 @@ void buildDriveTestbed(engine::Scene& scene) {
     // drag off the widgets orbits; the rear-view camera feeds the dashboard's small screen.
     const camera::CameraRig rig = camera::buildCameraRig(scene, car);
 
-    // The GPS map for the dashboard's small screen, and the day running on the store's clock.
+    // The GPS map for the dashboard's small screen and the in-car screen, and the day
+    // running on the store's clock.
     const dashboard::GPS& gps = dashboard::buildGpsMap(scene);
-    dash.speedometer->gps = {gps.texture(), rig.rearView ? rig.rearView->texture() : nullptr};
+    auto rearView = rig.rearView ? rig.rearView->texture() : nullptr;
+    dash.speedometer->gps = {gps.texture(), rearView};
+    scenes::addInCarScreen(car, gps.texture(), rearView);
     camera::addDayNight(scene, scene.find("Sun"));
 }
 

@@ -19,6 +19,9 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/RenderTexture.h"
 #include "spawn/SpawnScene.h"
+#include "scenes/models/CarModelBuilder.h"
+#include "scenes/models/InCarScreen.h"
+#include "scenes/models/InstrumentCluster.h"
 #include "state/Keys.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
@@ -250,6 +253,60 @@ TEST_F(GpsTest, InCarScreenShowsTheRearViewWhileInReverse) {
     world.store().deleteKey(keys::ReverseL);  // a reset key reads as not in reverse
     world.frames(1);
     EXPECT_EQ(inCar.shown(), 0);
+}
+
+// The screen built into a real car model: beside the cluster, turned to the driver, and
+// sampling the map image or, in reverse, the rear-view image.
+TEST_F(GpsTest, CarsScreenSwapsFromTheMapToTheRearViewInReverse) {
+    engine::Object& car = player({0.0f, 0.5f, 0.0f}, 0.0f);
+    scenes::CarModelBuilder(vehicle::CarSpec{}, 0).build(car);
+    ASSERT_NE(scenes::addInstrumentCluster(car, 0), nullptr);
+    GPS& g = map();
+    auto rear = std::make_shared<engine::RenderTexture>(384, 216);
+    dashboard::InCarGPS* inCar = scenes::addInCarScreen(car, g.texture(), rear);
+    ASSERT_NE(inCar, nullptr);
+    ASSERT_TRUE(inCar->gpsImage);
+    engine::MeshRenderer& screen = *inCar->gpsImage;
+
+    const engine::Object& model = *car.findChild(scenes::carpart::Model);
+    const engine::Transform& cluster = model.findChild("Instrument Cluster")->transform();
+    const engine::Transform& wheel = model.findChild(scenes::carpart::SteeringWheel)->transform();
+    const Vec3 at = screen.transform().position();
+    EXPECT_GT(at.x, cluster.position().x + 0.2f);  // right of the cluster, on the console
+    EXPECT_NEAR(at.y, cluster.position().y, 0.1f);
+    // Its face (the quad's -z side) looks back and across to the driver behind the wheel.
+    const Vec3 face = -screen.transform().forward();
+    const Vec3 toDriver = glm::normalize(wheel.position() + Vec3(0.0f, 0.2f, -0.5f) - at);
+    EXPECT_LT(face.z, -0.8f);
+    EXPECT_LT(face.x, 0.0f);
+    EXPECT_GT(glm::dot(face, toDriver), 0.9f);
+
+    world.activate();
+    world.frames(1);
+    EXPECT_EQ(screen.material().renderTexture, g.texture());
+    world.store().setInt(keys::ReverseL, 1);
+    world.frames(1);
+    EXPECT_EQ(inCar->shown(), 1);
+    EXPECT_EQ(screen.material().renderTexture, rear);
+    world.store().setInt(keys::ReverseL, 0);
+    world.frames(1);
+    EXPECT_EQ(screen.material().renderTexture, g.texture());
+}
+
+TEST_F(GpsTest, ScreenNeedsABuiltCarAndShowsDarkWithoutAnImage) {
+    engine::Object& bare = world.scene().createObject("Bare");
+    EXPECT_EQ(scenes::addInCarScreen(bare, nullptr, nullptr), nullptr);
+
+    engine::Object& car = player({0.0f, 0.5f, 0.0f}, 0.0f);
+    scenes::CarModelBuilder(vehicle::CarSpec{}, 3).build(car);  // no cluster: placed from the wheel
+    dashboard::InCarGPS* inCar = scenes::addInCarScreen(car, map().texture(), nullptr);
+    ASSERT_NE(inCar, nullptr);
+    EXPECT_FALSE(inCar->gps[1].renderTexture);
+    EXPECT_LT(inCar->gps[1].colour.r, 0.1f);
+    world.activate();
+    world.store().setInt(keys::ReverseL, 1);
+    world.frames(1);
+    EXPECT_FALSE(inCar->gpsImage->material().renderTexture);
 }
 
 TEST_F(GpsTest, CompassDialTurnsInItsPlaneWithTheHeading) {

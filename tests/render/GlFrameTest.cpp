@@ -2,8 +2,12 @@
 // scripts/smoke runs this program with xvfb-run). Without a display the tests skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -18,6 +22,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
 #include "render/GlTestSupport.h"
 
 using namespace engine;
@@ -231,6 +237,179 @@ TEST_F(GlFrame, RenderTextureShowsThroughTheUi) {
     EXPECT_TRUE(isColour(at(200, 150), {0, 0, 0}));
 }
 
+TEST_F(GlFrame, MaterialShowsWhatAnotherCameraDrewUprightOnAQuad) {
+    orthoCamera().depth = 1;
+    // Off to the side, a second camera films red over green into a target.
+    Object& rtObj = scene_->createObject("rtcam");
+    rtObj.transform().localPosition = Vec3(100, 0, -10);
+    Camera& rtCam = rtObj.addComponent<Camera>();
+    rtCam.projection = Camera::Projection::Orthographic;
+    rtCam.orthographicSize = 5.0f;
+    rtCam.clear = Camera::Clear::SolidColour;
+    rtCam.backgroundColour = Vec4(0, 0, 1, 1);
+    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    quadAt("red", shapes::quad(20.0f, 5.0f), Vec3(100, 2.5f, 0), Vec4(1, 0, 0, 1));
+    quadAt("green", shapes::quad(20.0f, 5.0f), Vec3(100, -2.5f, 0), Vec4(0, 1, 0, 1));
+    // The screen: image uvs (v = 0 on its top edge), as a CPU texture would use.
+    auto screenMesh = shapes::quad(4.0f, 4.0f);
+    screenMesh->uvs = {Vec2(0, 1), Vec2(0, 0), Vec2(1, 0), Vec2(1, 1)};
+    MeshRenderer& screen = quadAt("screen", screenMesh, Vec3(0), Vec4(1, 1, 1, 1));
+    Material m = screen.material();
+    m.renderTexture = rtCam.targetTexture;
+    screen.setMaterial(m);
+
+    frame();  // targets draw before the window's cameras: already shown in this frame
+    ASSERT_NE(rtCam.targetTexture->textureId(), 0u);
+    // The quad covers the middle 96x96 pixels; its top shows the red, its bottom the green.
+    EXPECT_TRUE(isColour(at(160, 90), {255, 0, 0}, 8));
+    EXPECT_TRUE(isColour(at(160, 150), {0, 255, 0}, 8));
+    EXPECT_TRUE(isColour(at(40, 120), {0, 0, 0}));
+    rtCam.backgroundColour = Vec4(1, 1, 0, 1);  // what the second camera sees now, where nothing stands
+    rtObj.transform().localPosition = Vec3(200, 0, -10);
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8));
+}
+
+TEST_F(GlFrame, SurfaceInsideTheTargetItShowsDrawsPlainColour) {
+    orthoCamera().depth = 1;
+    Object& rtObj = scene_->createObject("rtcam");
+    rtObj.transform().localPosition = Vec3(100, 0, -10);
+    Camera& rtCam = rtObj.addComponent<Camera>();
+    rtCam.projection = Camera::Projection::Orthographic;
+    rtCam.orthographicSize = 5.0f;
+    rtCam.clear = Camera::Clear::SolidColour;
+    rtCam.backgroundColour = Vec4(0, 0, 1, 1);
+    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    // A red screen filling the second camera's view would show that camera's own image:
+    // reading a target while drawing into it is undefined in GL, so there it shows its colour.
+    // The window's camera sees a small copy showing the target, so red again.
+    for (float x : {100.0f, 0.0f}) {
+        const float size = x > 0.0f ? 40.0f : 4.0f;
+        MeshRenderer& r = quadAt("screen", shapes::quad(size, size), Vec3(x, 0, 0), Vec4(1, 0, 0, 1));
+        Material m = r.material();
+        m.renderTexture = rtCam.targetTexture;
+        r.setMaterial(m);
+    }
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 0, 0}, 8));
+}
+
+// UI drawn 1:1 in window pixels over a mid-grey clear. Anything drawn in white over it may
+// only lighten the grey: a darker pixel is a fringe (the colour of transparent texels leaking
+// in through filtering, or blending the wrong way).
+class GlUiFrame : public GlFrame {
+protected:
+    static constexpr int Grey = 128;
+
+    ui::Canvas& greyCanvas() {
+        orthoCamera().backgroundColour = Vec4(Vec3(float(Grey) / 255.0f), 1);
+        ui::Canvas& canvas = ui::createCanvas(*scene_, "canvas");
+        canvas.referenceResolution = Vec2(float(W), float(H));  // one canvas unit per pixel
+        module_->setUiSource([](Scene& s, std::vector<const ui::DrawList*>& out) {
+            out.push_back(&ui::buildDrawList(s, Vec2(float(W), float(H))));
+        });
+        return canvas;
+    }
+    // Blending rounds, so one step below the grey is still a clean edge.
+    ::testing::AssertionResult nothingDarkerThanGrey() const {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgb p = at(x, y);
+                if (std::min({p.r, p.g, p.b}) < Grey - 2)
+                    return ::testing::AssertionFailure()
+                           << "dark fringe pixel " << p.r << "," << p.g << "," << p.b << " at " << x << "," << y;
+            }
+        return ::testing::AssertionSuccess();
+    }
+    int count(int minLevel, int maxLevel) const {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgb p = at(x, y);
+                const int low = std::min({p.r, p.g, p.b});
+                n += low >= minLevel && low <= maxLevel;
+            }
+        return n;
+    }
+};
+
+struct TextEdgeCase {
+    const char* text;
+    float size;
+};
+
+void PrintTo(const TextEdgeCase& c, std::ostream* os) { *os << '"' << c.text << "\" at " << c.size << " px"; }
+
+class GlTextEdges : public GlUiFrame, public ::testing::WithParamInterface<TextEdgeCase> {};
+
+// Bold white labels from small print up to well past the largest baked glyph size.
+TEST_P(GlTextEdges, WhiteTextNeverDarkensTheBackground) {
+    if (!FontAtlas::shared(FontStyle::Bold).loaded()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    const TextEdgeCase& c = GetParam();
+    ui::Canvas& canvas = greyCanvas();
+    ui::Text& label = ui::createText(canvas.object(), "label", {Vec2(0.5f), Vec2(0.0f), Vec2(float(W), float(H))},
+                                     c.text, c.size, ui::TextAlign::MiddleCenter, ui::Color(1.0f));
+    label.style = FontStyle::Bold;
+    frame();
+    EXPECT_TRUE(nothingDarkerThanGrey());
+    EXPECT_GT(count(250, 255), int(c.size * c.size * 0.1f)) << "the label was not drawn";
+    EXPECT_GT(count(Grey + 8, 249), 0) << "glyph edges are not antialiased";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GlTextEdges,
+                         ::testing::Values(TextEdgeCase{"TARMAC", 14.0f}, TextEdgeCase{"TARMAC", 40.0f},
+                                           TextEdgeCase{"TAR", 64.0f}, TextEdgeCase{"TA", 104.0f},
+                                           TextEdgeCase{"W", 180.0f}),
+                         [](const ::testing::TestParamInfo<TextEdgeCase>& i) {
+                             return "Px" + std::to_string(int(i.param.size));
+                         });
+
+// Past the largest baked size glyphs are magnified: their edges must stay a smooth ramp, not
+// stretched texels showing as flat bands of one grey.
+TEST_F(GlUiFrame, MagnifiedGlyphEdgesRampSmoothly) {
+    if (!FontAtlas::shared(FontStyle::Bold).loaded()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    ui::Canvas& canvas = greyCanvas();
+    ui::Text& label = ui::createText(canvas.object(), "label", {Vec2(0.5f), Vec2(0.0f), Vec2(float(W), float(H))},
+                                     "I", 200.0f, ui::TextAlign::MiddleCenter, ui::Color(1.0f));
+    label.style = FontStyle::Bold;
+    frame();
+    // Across the stem on the middle row: grey, the left edge, white, the right edge, grey.
+    int partial = 0, repeats = 0;
+    for (int x = 1; x < W; ++x) {
+        const int a = at(x - 1, H / 2).r, b = at(x, H / 2).r;
+        const bool edge = b > Grey + 4 && b < 251;
+        partial += edge;
+        repeats += edge && std::abs(a - b) <= 1;
+    }
+    EXPECT_GE(partial, 2) << "the stem has no antialiased edges";
+    EXPECT_EQ(repeats, 0) << "magnified texels show as flat bands";
+}
+
+// Images made elsewhere often leave transparent texels black; filtering them, scaled down or
+// up, must not darken what lies underneath.
+TEST_F(GlUiFrame, ImagesWithBlackTransparentTexelsLeaveNoFringe) {
+    auto disc = std::make_shared<ui::UiImage>();
+    disc->width = disc->height = 32;
+    disc->rgba.assign(32 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::hypot(float(x) - 15.5f, float(y) - 15.5f);
+            const float cover = std::clamp(12.0f - d, 0.0f, 1.0f);
+            if (cover <= 0.0f) continue;
+            uint8_t* p = &disc->rgba[size_t(y * 32 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(cover * 255.0f + 0.5f);
+        }
+    ui::Canvas& canvas = greyCanvas();
+    // Top-left corners placed: a 19 px disc around (39, 69), a 170 px one around (215, 125).
+    ui::createImage(canvas.object(), "small", {Vec2(0.0f), Vec2(30.0f, 60.0f), Vec2(19.0f)}).image = disc;
+    ui::createImage(canvas.object(), "large", {Vec2(0.0f), Vec2(130.0f, 40.0f), Vec2(170.0f)}).image = disc;
+    frame();
+    EXPECT_TRUE(nothingDarkerThanGrey());
+    EXPECT_TRUE(isColour(at(39, 69), {255, 255, 255}, 8));
+    EXPECT_TRUE(isColour(at(215, 125), {255, 255, 255}, 8));
+}
+
 TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
     Object& camObj = scene_->createObject("cam");
     Camera& cam = camObj.addComponent<Camera>();
@@ -299,6 +478,11 @@ TEST_F(GlFrame, SteadyFramesAllocateNothing) {
     Camera& mc = mirror.addComponent<Camera>();
     mc.targetTexture = std::make_shared<RenderTexture>(128, 64);
     mc.invertCulling = true;
+    Material mirrorGlass = Material::opaque(Vec4(1.0f));
+    mirrorGlass.renderTexture = mc.targetTexture;
+    Object& mirrorScreen = scene_->createObject("mirrorScreen");
+    mirrorScreen.transform().localPosition = Vec3(0, 2, -4);
+    mirrorScreen.addComponent<MeshRenderer>(shapes::quad(1.0f, 0.5f), mirrorGlass);
     scene_->createObject("sun").addComponent<Light>(Light::Type::Directional);
     for (int i = 0; i < 3; ++i) {
         Object& l = scene_->createObject("lamp");

@@ -1,10 +1,12 @@
 #pragma once
 // How a surface looks: main colour (alpha below 1 or `transparent` puts it in the sorted
 // transparent pass, for glass), emission for lamps, unlit for sky-like and UI-like parts,
-// an optional texture. Plain values: each MeshRenderer owns its own copy.
+// an optional texture or a camera's render target (an in-car screen). Plain values: each
+// MeshRenderer owns its own copy.
 #include <memory>
 
 #include "engine/core/MathUtil.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -20,6 +22,9 @@ struct Material {
     // the surface under them; 0 for ordinary geometry.
     float depthOffset = 0.0f;
     std::shared_ptr<Texture> texture;  // multiplied with colour; nullptr: none
+    // Sampled instead of `texture` when set, with uvs laid out as for a CPU image (v = 0 at
+    // the top). Before any camera has drawn into it the surface shows plain colour.
+    std::shared_ptr<RenderTexture> renderTexture;
 
     bool blended() const { return transparent || colour.a < 0.999f; }
 

@@ -100,7 +100,8 @@ bool Renderer::init() {
            s.uniform("uEmission"), s.uniform("uUnlit"), s.uniform("uUseTexture"), s.uniform("uUseFog"),
            s.uniform("uTexture"), s.uniform("uAmbient"), s.uniform("uSunDirection"), s.uniform("uSunColour"),
            s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
-           s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour")};
+           s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour"),
+           s.uniform("uFlipV")};
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
            sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
            sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure")};
@@ -316,8 +317,19 @@ uint32_t Renderer::uiTexture(const ui::UiImage& img) {
             t.height = img.height;
             return whiteTexture_;
         }
-        uploadImage(t, img.width, img.height, img.rgba.data(), false, false);
+        // Stored premultiplied so filtering never mixes in the colour of transparent texels
+        // (black there would outline every glyph and icon edge with a dark fringe).
+        const size_t n = size_t(img.width) * size_t(img.height) * 4;
+        premultiplied_.resize(n);
+        for (size_t i = 0; i < n; i += 4) {
+            const unsigned a = img.rgba[i + 3];
+            for (size_t k = 0; k < 3; ++k) premultiplied_[i + k] = uint8_t((img.rgba[i + k] * a + 127) / 255);
+            premultiplied_[i + 3] = uint8_t(a);
+        }
+        uploadImage(t, img.width, img.height, premultiplied_.data(), false, false);
+        // Smooth both ways: large text magnifies its largest baked glyphs.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     return t.id ? t.id : whiteTexture_;
 }
@@ -425,6 +437,7 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
 
     glEnable(GL_SCISSOR_TEST);
     for (Camera* cam : cameras_) drawCamera(*cam, env, width, height);
+    currentTarget_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     if (cameras_.empty()) {
@@ -500,6 +513,7 @@ void Renderer::drawSky(const Camera& cam, const RenderSettings& env, float aspec
 
 void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int height) {
     int tw = width, th = height;
+    currentTarget_ = cam.targetTexture.get();
     if (cam.targetTexture) {
         if (!bindTarget(cam.targetTexture)) return;
         tw = cam.targetTexture->width();
@@ -600,7 +614,14 @@ void Renderer::applyMaterial(const Material& m) {
     glUniform3fv(su_.emission, 1, glm::value_ptr(m.emission));
     glUniform1i(su_.unlit, m.unlit ? 1 : 0);
     glUniform1i(su_.useFog, m.fog ? 1 : 0);
-    if (m.texture) {
+    glUniform1i(su_.flipV, 0);
+    if (m.renderTexture) {
+        // Never drawn yet, or the target bound right now: plain colour instead.
+        const uint32_t id = m.renderTexture.get() == currentTarget_ ? 0 : m.renderTexture->textureId();
+        glUniform1i(su_.useTexture, id ? 1 : 0);
+        glUniform1i(su_.flipV, id ? 1 : 0);
+        if (id) glBindTexture(GL_TEXTURE_2D, id);
+    } else if (m.texture) {
         glUniform1i(su_.useTexture, 1);
         glBindTexture(GL_TEXTURE_2D, gpuTexture(m.texture));
     } else {
@@ -658,6 +679,7 @@ void Renderer::drawParticles(const Item& item) {
     glUniform1i(su_.unlit, 1);
     glUniform1i(su_.useFog, 0);
     glUniform1i(su_.useTexture, 1);
+    glUniform1i(su_.flipV, 0);
     glBindTexture(GL_TEXTURE_2D, particleTexture_);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -683,7 +705,9 @@ void Renderer::drawUi(const std::vector<const ui::DrawList*>& lists, int width, 
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Premultiplied: UI images are uploaded that way and the shader premultiplies the vertex
+    // colour. Render targets already hold premultiplied colour (blended over a clear).
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui_.use();
     glUniform2f(uiScreen_, float(width), float(height));
     glUniform1i(uiTexture_, 0);

@@ -96,7 +96,7 @@ private:
     GlProgram surface_, sky_, ui_;
     struct SurfaceUniforms {
         int model, normalMatrix, viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
-            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour;
+            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV;
     } su_{};
     struct SkyUniforms {
         int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure;
@@ -123,12 +123,15 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;
     std::vector<float> scratch_;  // vertex upload staging
+    std::vector<uint8_t> premultiplied_;  // UI image upload staging
     std::vector<Vec3> derivedNormals_;  // for meshes uploaded without normals
     std::vector<std::pair<float, Light*>> localLights_;
     Vec3 sunDirection_{0, 1, 0};
     Vec3 sunColour_{0.0f};
     Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     Mat4 viewProj_{1.0f};
+    // The target being drawn into now: a material may not sample it (GL feedback loop).
+    const RenderTexture* currentTarget_ = nullptr;
     uint64_t frame_ = 0;
     int errorsLogged_ = 0;
 };

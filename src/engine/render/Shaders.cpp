@@ -37,6 +37,7 @@ uniform vec3 uEmission;
 uniform int uUnlit;
 uniform int uUseTexture;
 uniform int uUseFog;
+uniform int uFlipV;             // render targets store their bottom row first
 uniform sampler2D uTexture;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;   // towards the sun
@@ -50,7 +51,7 @@ uniform vec4 uFog;               // mode (0 off, 1 linear, 2 exp), start, end, d
 uniform vec3 uFogColour;
 void main() {
     vec4 albedo = uColour * vColour;
-    if (uUseTexture != 0) albedo *= texture(uTexture, vUv);
+    if (uUseTexture != 0) albedo *= texture(uTexture, uFlipV != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
     if (uUnlit != 0) {
         fragColour = albedo;
         return;
@@ -140,9 +141,9 @@ const char* const UiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
-uniform sampler2D uTexture;
+uniform sampler2D uTexture;  // premultiplied alpha
 void main() {
-    fragColour = texture(uTexture, vUv) * vColour;
+    fragColour = texture(uTexture, vUv) * vec4(vColour.rgb * vColour.a, vColour.a);
 }
 )";
 

@@ -7,7 +7,8 @@
 
 namespace engine::ui {
 
-// The sampled texel is multiplied by the vertex colour (straight, not premultiplied alpha).
+// The sampled texel is multiplied by the vertex colour. Colours and images are straight alpha;
+// the renderer premultiplies them itself.
 struct UiVertex {
     float x, y;  // window pixels
     float u, v;  // images: v = 0 is the first (top) row; render textures: v = 1 is the top
