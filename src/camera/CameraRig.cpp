@@ -77,6 +77,7 @@ BackupCamera& buildRearViewCamera(engine::Object& car, int width, int height) {
     cam.farClip = 300.0f;
     cam.depth = -10.0f;  // drawn before the views that show its picture
     cam.targetTexture = std::make_shared<engine::RenderTexture>(width, height);
+    cam.onlyWhenShown = true;  // only reversing shows it
     auto& backup = o.addComponent<BackupCamera>();
     backup.m_camera = cam;
     return backup;

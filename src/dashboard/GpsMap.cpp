@@ -77,6 +77,7 @@ GPS& buildGpsMap(engine::Scene& scene, const GpsMapOptions& options) {
     cam.backgroundColour = {0.1f, 0.12f, 0.1f, 1.0f};
     cam.depth = -10.0f;
     cam.targetTexture = std::make_shared<engine::RenderTexture>(options.textureWidth, options.textureHeight);
+    cam.onlyWhenShown = true;  // not while the screens showing it are hidden
 
     auto mesh = arrowMesh(options.arrowSize);
     gps.Arrow = arrow(scene, "GPS Arrow", mesh, options.arrowColour);

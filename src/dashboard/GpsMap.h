@@ -18,8 +18,9 @@ class GPS;
 inline constexpr int GpsLayer = 9;
 
 struct GpsMapOptions {
-    int textureWidth = 480;
-    int textureHeight = 360;
+    // About twice the size the dashboard shows it at 1080p: sharp without shimmering.
+    int textureWidth = 320;
+    int textureHeight = 240;
     float orthographicSize = 45.0f;  // half the map's height, metres
     float arrowSize = 10.0f;         // player arrow length, metres
     bool opponentToo = false;

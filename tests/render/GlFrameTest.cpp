@@ -294,6 +294,40 @@ TEST_F(GlFrame, SurfaceInsideTheTargetItShowsDrawsPlainColour) {
     EXPECT_TRUE(isColour(at(160, 120), {255, 0, 0}, 8));
 }
 
+// A target drawn only while shown: skipped while its screen is out of view, and on the first
+// frame back the screen shows its plain colour rather than the picture from long ago.
+TEST_F(GlFrame, TargetDrawnOnlyWhileShownNeverShowsAnOldPicture) {
+    Camera& window = orthoCamera();
+    window.depth = 1;
+    Object& rtObj = scene_->createObject("rtcam");
+    rtObj.transform().localPosition = Vec3(100, 0, -10);
+    Camera& rtCam = rtObj.addComponent<Camera>();
+    rtCam.projection = Camera::Projection::Orthographic;
+    rtCam.orthographicSize = 5.0f;
+    rtCam.clear = Camera::Clear::SolidColour;
+    rtCam.backgroundColour = Vec4(0, 0, 1, 1);
+    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    rtCam.onlyWhenShown = true;
+    MeshRenderer& screen = quadAt("screen", shapes::quad(4.0f, 4.0f), Vec3(0), Vec4(1, 1, 1, 1));
+    Material m = screen.material();
+    m.renderTexture = rtCam.targetTexture;
+    screen.setMaterial(m);
+
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_TRUE(isColour(at(160, 120), {0, 0, 255}, 8));
+    EXPECT_EQ(module_->stats().cameras, 2);
+
+    screen.object().setActive(false);  // out of view: the target stops being drawn
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(module_->stats().cameras, 1);
+    rtCam.backgroundColour = Vec4(1, 1, 0, 1);
+    screen.object().setActive(true);
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}, 8)) << "first frame back: the screen's own colour";
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8)) << "then the fresh picture";
+}
+
 // UI drawn 1:1 in window pixels over a mid-grey clear. Anything drawn in white over it may
 // only lighten the grey: a darker pixel is a fringe (the colour of transparent texels leaking
 // in through filtering, or blending the wrong way).

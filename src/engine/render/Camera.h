@@ -37,6 +37,10 @@ public:
     // clockwise triangles anticlockwise).
     bool invertCulling = false;
     std::shared_ptr<RenderTexture> targetTexture;  // nullptr: the window
+    // With a target: skip frames in which nothing showed the target in the frame before (a
+    // screen out of view or switched to another picture). The first frame it is shown again
+    // it reads as not drawn yet, so a screen never flashes an old picture.
+    bool onlyWhenShown = false;
 
     void setCustomProjection(const Mat4& m) { custom_ = m; }
     void resetProjection() { custom_.reset(); }

@@ -27,12 +27,19 @@ public:
     uint32_t depthBuffer() const { return depth_; }
     // Forgets the GL names; the render module owns and deletes them.
     void dropGpu();
+    // The frame a material or UI image last showed it; stale while its camera skips it.
+    uint64_t shownFrame() const { return shownFrame_; }
+    void markShown(uint64_t frame) { shownFrame_ = frame; }
+    bool stale() const { return stale_; }
+    void setStale(bool stale) { stale_ = stale; }
 
 private:
     int width_;
     int height_;
     uint32_t fbo_ = 0, colour_ = 0, depth_ = 0;
     uint32_t revision_ = 1, built_ = 0;
+    uint64_t shownFrame_ = 0;
+    bool stale_ = false;
 };
 
 }  // namespace engine

@@ -370,6 +370,17 @@ bool Renderer::bindTarget(const std::shared_ptr<RenderTexture>& rt) {
     return true;
 }
 
+bool Renderer::showTarget(uint32_t colour) {
+    for (auto& entry : targets_) {
+        if (entry.second.colour != colour) continue;
+        if (const auto live = entry.second.owner.lock()) {
+            live->markShown(frame_);
+            return !live->stale();
+        }
+    }
+    return true;  // not one of ours: shown as it is
+}
+
 void Renderer::sweep() {
     for (auto it = meshIndex_.begin(); it != meshIndex_.end();) {
         GpuMesh& g = meshSlots_[it->second];
@@ -436,7 +447,14 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
         for (size_t j = i; j > 0 && before(cameras_[j], cameras_[j - 1]); --j) std::swap(cameras_[j], cameras_[j - 1]);
 
     glEnable(GL_SCISSOR_TEST);
-    for (Camera* cam : cameras_) drawCamera(*cam, env, width, height);
+    for (Camera* cam : cameras_) {
+        RenderTexture* rt = cam->targetTexture.get();
+        if (rt && cam->onlyWhenShown && rt->shownFrame() + 1 < frame_) {
+            rt->setStale(true);
+            continue;
+        }
+        if (drawCamera(*cam, env, width, height) && rt) rt->setStale(false);
+    }
     currentTarget_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -502,20 +520,23 @@ void Renderer::drawSky(const Camera& cam, const RenderSettings& env, float aspec
     glUniform3fv(sk_.sunDirection, 1, glm::value_ptr(glm::normalize(sunDirection_)));
     glUniform1f(sk_.sunCos, s.sunSize > 0.0f ? std::cos(s.sunSize * math::Deg2Rad) : 2.0f);
     glUniform1f(sk_.exposure, s.exposure);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque pass at the far plane: only pixels nothing covers are shaded.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
 }
 
-void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int height) {
+bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int height) {
     int tw = width, th = height;
     currentTarget_ = cam.targetTexture.get();
     if (cam.targetTexture) {
-        if (!bindTarget(cam.targetTexture)) return;
+        if (!bindTarget(cam.targetTexture)) return false;
         tw = cam.targetTexture->width();
         th = cam.targetTexture->height();
     } else {
@@ -524,7 +545,7 @@ void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     const auto& r = cam.viewport;
     const int vx = int(std::lround(r.x * float(tw))), vy = int(std::lround(r.y * float(th)));
     const int vw = int(std::lround(r.w * float(tw))), vh = int(std::lround(r.h * float(th)));
-    if (vw <= 0 || vh <= 0) return;
+    if (vw <= 0 || vh <= 0) return false;
     ++stats.cameras;
     glViewport(vx, vy, vw, vh);
     glScissor(vx, vy, vw, vh);
@@ -534,11 +555,11 @@ void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     cameraUp_ = cam.transform().up();
 
     glDepthMask(GL_TRUE);
+    const bool sky = cam.clear == Camera::Clear::Sky && env.sky.enabled;
     switch (cam.clear) {
     case Camera::Clear::Sky:
-        if (env.sky.enabled) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(cam, env, aspect);
+        if (sky) {
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills in after the opaque pass
             break;
         }
         glClearColor(env.fogColour.r, env.fogColour.g, env.fogColour.b, 1.0f);
@@ -596,6 +617,10 @@ void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
     glActiveTexture(GL_TEXTURE0);
     for (const Item& it : opaque_) drawItem(it);
+    if (sky) {
+        drawSky(cam, env, aspect);
+        surface_.use();
+    }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -607,6 +632,7 @@ void Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+    return true;
 }
 
 void Renderer::applyMaterial(const Material& m) {
@@ -616,8 +642,10 @@ void Renderer::applyMaterial(const Material& m) {
     glUniform1i(su_.useFog, m.fog ? 1 : 0);
     glUniform1i(su_.flipV, 0);
     if (m.renderTexture) {
-        // Never drawn yet, or the target bound right now: plain colour instead.
-        const uint32_t id = m.renderTexture.get() == currentTarget_ ? 0 : m.renderTexture->textureId();
+        // Never drawn yet, out of date, or the target bound right now: plain colour instead.
+        RenderTexture& rt = *m.renderTexture;
+        rt.markShown(frame_);
+        const uint32_t id = &rt == currentTarget_ || rt.stale() ? 0 : rt.textureId();
         glUniform1i(su_.useTexture, id ? 1 : 0);
         glUniform1i(su_.flipV, id ? 1 : 0);
         if (id) glBindTexture(GL_TEXTURE_2D, id);
@@ -724,8 +752,11 @@ void Renderer::drawUi(const std::vector<const ui::DrawList*>& lists, int width, 
             if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list->indices.size()) continue;
             // A render target's uvs arrive already flipped (GL stores its bottom row first).
             GLuint tex = whiteTexture_;
-            if (cmd.renderTexture) tex = cmd.renderTexture;
-            else if (cmd.image) tex = uiTexture(*cmd.image);
+            if (cmd.renderTexture) {
+                // Out of date: leave what lies under the image showing until it is drawn again.
+                if (!showTarget(cmd.renderTexture)) continue;
+                tex = cmd.renderTexture;
+            } else if (cmd.image) tex = uiTexture(*cmd.image);
             glBindTexture(GL_TEXTURE_2D, tex);
             if (cmd.clipW > 0 && cmd.clipH > 0) {
                 glEnable(GL_SCISSOR_TEST);

@@ -79,7 +79,10 @@ private:
 
     void collect(Scene& scene);
     void collectObject(const Object& o);
-    void drawCamera(Camera& cam, const RenderSettings& env, int width, int height);
+    // False when nothing was drawn (a target that cannot be built, an empty viewport).
+    bool drawCamera(Camera& cam, const RenderSettings& env, int width, int height);
+    // A UI image showing a target's colour texture: marks it shown; false while it is stale.
+    bool showTarget(uint32_t colour);
     void drawSky(const Camera& cam, const RenderSettings& env, float aspect);
     void setEnvironment(const Camera& cam, const RenderSettings& env);
     void drawItem(const Item& item);
