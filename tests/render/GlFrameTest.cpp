@@ -82,6 +82,27 @@ protected:
         m.unlit = true;
         return o.addComponent<MeshRenderer>(std::move(mesh), m);
     }
+    // A second orthographic camera off to the side at x = 100, filming into a 64x32 target.
+    Camera& targetCamera(Vec4 background) {
+        Object& o = scene_->createObject("rtcam");
+        o.transform().localPosition = Vec3(100, 0, -10);
+        Camera& c = o.addComponent<Camera>();
+        c.projection = Camera::Projection::Orthographic;
+        c.orthographicSize = 5.0f;
+        c.clear = Camera::Clear::SolidColour;
+        c.backgroundColour = background;
+        c.targetTexture = std::make_shared<RenderTexture>(64, 32);
+        return c;
+    }
+    // A quad whose material shows a target.
+    MeshRenderer& screenShowing(const std::shared_ptr<RenderTexture>& target, std::shared_ptr<Mesh> mesh, Vec3 pos,
+                                Vec4 colour) {
+        MeshRenderer& r = quadAt("screen", std::move(mesh), pos, colour);
+        Material m = r.material();
+        m.renderTexture = target;
+        r.setMaterial(m);
+        return r;
+    }
     void frame() {
         if (pending_) engine_.scenes().setActive(std::move(pending_));
         engine_.frame(1.0f / 60.0f);
@@ -240,23 +261,13 @@ TEST_F(GlFrame, RenderTextureShowsThroughTheUi) {
 TEST_F(GlFrame, MaterialShowsWhatAnotherCameraDrewUprightOnAQuad) {
     orthoCamera().depth = 1;
     // Off to the side, a second camera films red over green into a target.
-    Object& rtObj = scene_->createObject("rtcam");
-    rtObj.transform().localPosition = Vec3(100, 0, -10);
-    Camera& rtCam = rtObj.addComponent<Camera>();
-    rtCam.projection = Camera::Projection::Orthographic;
-    rtCam.orthographicSize = 5.0f;
-    rtCam.clear = Camera::Clear::SolidColour;
-    rtCam.backgroundColour = Vec4(0, 0, 1, 1);
-    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    Camera& rtCam = targetCamera(Vec4(0, 0, 1, 1));
     quadAt("red", shapes::quad(20.0f, 5.0f), Vec3(100, 2.5f, 0), Vec4(1, 0, 0, 1));
     quadAt("green", shapes::quad(20.0f, 5.0f), Vec3(100, -2.5f, 0), Vec4(0, 1, 0, 1));
     // The screen: image uvs (v = 0 on its top edge), as a CPU texture would use.
     auto screenMesh = shapes::quad(4.0f, 4.0f);
     screenMesh->uvs = {Vec2(0, 1), Vec2(0, 0), Vec2(1, 0), Vec2(1, 1)};
-    MeshRenderer& screen = quadAt("screen", screenMesh, Vec3(0), Vec4(1, 1, 1, 1));
-    Material m = screen.material();
-    m.renderTexture = rtCam.targetTexture;
-    screen.setMaterial(m);
+    screenShowing(rtCam.targetTexture, screenMesh, Vec3(0), Vec4(1, 1, 1, 1));
 
     frame();  // targets draw before the window's cameras: already shown in this frame
     ASSERT_NE(rtCam.targetTexture->textureId(), 0u);
@@ -265,30 +276,20 @@ TEST_F(GlFrame, MaterialShowsWhatAnotherCameraDrewUprightOnAQuad) {
     EXPECT_TRUE(isColour(at(160, 150), {0, 255, 0}, 8));
     EXPECT_TRUE(isColour(at(40, 120), {0, 0, 0}));
     rtCam.backgroundColour = Vec4(1, 1, 0, 1);  // what the second camera sees now, where nothing stands
-    rtObj.transform().localPosition = Vec3(200, 0, -10);
+    rtCam.transform().localPosition = Vec3(200, 0, -10);
     frame();
     EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8));
 }
 
 TEST_F(GlFrame, SurfaceInsideTheTargetItShowsDrawsPlainColour) {
     orthoCamera().depth = 1;
-    Object& rtObj = scene_->createObject("rtcam");
-    rtObj.transform().localPosition = Vec3(100, 0, -10);
-    Camera& rtCam = rtObj.addComponent<Camera>();
-    rtCam.projection = Camera::Projection::Orthographic;
-    rtCam.orthographicSize = 5.0f;
-    rtCam.clear = Camera::Clear::SolidColour;
-    rtCam.backgroundColour = Vec4(0, 0, 1, 1);
-    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    Camera& rtCam = targetCamera(Vec4(0, 0, 1, 1));
     // A red screen filling the second camera's view would show that camera's own image:
     // reading a target while drawing into it is undefined in GL, so there it shows its colour.
     // The window's camera sees a small copy showing the target, so red again.
     for (float x : {100.0f, 0.0f}) {
         const float size = x > 0.0f ? 40.0f : 4.0f;
-        MeshRenderer& r = quadAt("screen", shapes::quad(size, size), Vec3(x, 0, 0), Vec4(1, 0, 0, 1));
-        Material m = r.material();
-        m.renderTexture = rtCam.targetTexture;
-        r.setMaterial(m);
+        screenShowing(rtCam.targetTexture, shapes::quad(size, size), Vec3(x, 0, 0), Vec4(1, 0, 0, 1));
     }
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_TRUE(isColour(at(160, 120), {255, 0, 0}, 8));
@@ -297,21 +298,10 @@ TEST_F(GlFrame, SurfaceInsideTheTargetItShowsDrawsPlainColour) {
 // A target drawn only while shown: skipped while its screen is out of view, and on the first
 // frame back the screen shows its plain colour rather than the picture from long ago.
 TEST_F(GlFrame, TargetDrawnOnlyWhileShownNeverShowsAnOldPicture) {
-    Camera& window = orthoCamera();
-    window.depth = 1;
-    Object& rtObj = scene_->createObject("rtcam");
-    rtObj.transform().localPosition = Vec3(100, 0, -10);
-    Camera& rtCam = rtObj.addComponent<Camera>();
-    rtCam.projection = Camera::Projection::Orthographic;
-    rtCam.orthographicSize = 5.0f;
-    rtCam.clear = Camera::Clear::SolidColour;
-    rtCam.backgroundColour = Vec4(0, 0, 1, 1);
-    rtCam.targetTexture = std::make_shared<RenderTexture>(64, 32);
+    orthoCamera().depth = 1;
+    Camera& rtCam = targetCamera(Vec4(0, 0, 1, 1));
     rtCam.onlyWhenShown = true;
-    MeshRenderer& screen = quadAt("screen", shapes::quad(4.0f, 4.0f), Vec3(0), Vec4(1, 1, 1, 1));
-    Material m = screen.material();
-    m.renderTexture = rtCam.targetTexture;
-    screen.setMaterial(m);
+    MeshRenderer& screen = screenShowing(rtCam.targetTexture, shapes::quad(4.0f, 4.0f), Vec3(0), Vec4(1, 1, 1, 1));
 
     for (int i = 0; i < 2; ++i) frame();
     EXPECT_TRUE(isColour(at(160, 120), {0, 0, 255}, 8));
