@@ -2,7 +2,6 @@
 // A headless driving scene with the game's camera rig: the controls fixture's store, input
 // and HUD, plus flat ground, a catalogue car with its model and input bridge, the three
 // views, the switcher (with a label naming the active view) and the rear-view camera.
-#include <optional>
 
 #include "camera/BackupCamera.h"
 #include "camera/CameraRig.h"
@@ -11,16 +10,10 @@
 #include "camera/SimpleActivatorMenu.h"
 #include "controls/ControlsFixture.h"
 #include "engine/core/Object.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
-#include "scenes/models/CarModelBuilder.h"
-#include "vehicle/CarBuilder.h"
-#include "vehicle/CarData.h"
-#include "vehicle/CarUserControl.h"
 
 namespace cameratest {
 
@@ -34,22 +27,7 @@ protected:
         store().setInt(keys::LR, 0);
         store().setInt(keys::Pedals, 0);
 
-        building_->system<engine::PhysicsWorld>();
-        engine::Object& ground = building_->createObject("Ground");
-        ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
-        ground.addComponent<engine::BoxCollider>().size = {600.0f, 1.0f, 600.0f};
-
-        static const std::optional<vehicle::CarCatalogue> catalogue =
-            vehicle::loadCarCatalogue(vehicle::defaultCarCataloguePath());
-        const vehicle::CarSpec carSpec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
-        store().setFloat(keys::carHp(0), carSpec.fullTorqueOverAllWheels);
-        vehicle::CarBuildOptions options;
-        options.player = true;
-        options.position = {0.0f, 0.3f, 0.0f};
-        options.rotation = engine::math::fromEuler({0.0f, carYaw(), 0.0f});
-        car = &vehicle::buildCar(*building_, carSpec, 0, options);
-        scenes::CarModelBuilder(carSpec, 0).build(*car);
-        car->addComponent<vehicle::CarUserControl>();
+        car = &buildPlayerCar(600.0f, {0.0f, 0.3f, 0.0f}, carYaw()).car;
         body = car->getComponent<engine::RigidBody>();
         beforeRig(*car);
 

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,8 +22,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/hud/ControlsHud.h"
+#include "scenes/models/CarModelBuilder.h"
 #include "state/Keys.h"
 #include "support/TestStore.h"
+#include "vehicle/CarBuilder.h"
+#include "vehicle/CarData.h"
+#include "vehicle/CarUserControl.h"
 
 namespace controlstest {
 
@@ -39,6 +46,32 @@ protected:
         hud = scenes::hud::buildControlsHud(*building_);
         return hud;
     }
+    // Flat ground (a square of `groundSize` metres) and the catalogue's first car with its
+    // stored torque, model and input bridge, as a player drives it.
+    struct PlayerCar {
+        engine::Object& car;
+        scenes::CarModel& model;
+    };
+    PlayerCar buildPlayerCar(float groundSize, engine::Vec3 position = {}, float yawDegrees = 0.0f) {
+        building_->system<engine::PhysicsWorld>();
+        engine::Object& ground = building_->createObject("Ground");
+        ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
+        ground.addComponent<engine::BoxCollider>().size = {groundSize, 1.0f, groundSize};
+
+        static const std::optional<vehicle::CarCatalogue> catalogue =
+            vehicle::loadCarCatalogue(vehicle::defaultCarCataloguePath());
+        const vehicle::CarSpec spec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
+        store().setFloat(keys::carHp(0), spec.fullTorqueOverAllWheels);
+        vehicle::CarBuildOptions options;
+        options.player = true;
+        options.position = position;
+        options.rotation = engine::math::fromEuler({0.0f, yawDegrees, 0.0f});
+        engine::Object& car = vehicle::buildCar(*building_, spec, 0, options);
+        scenes::CarModel& model = scenes::CarModelBuilder(spec, 0).build(car);
+        car.addComponent<vehicle::CarUserControl>();
+        return {car, model};
+    }
+
     // Installs the scene (awake, onEnable) and runs its first frame (start).
     void startScene() {
         scene_ = building_.get();

@@ -28,20 +28,10 @@ protected:
         store().setInt(keys::Pedals, 0);
         store().setFloat(keys::steeringSensitivity, 50.0f);
 
-        building_->system<engine::PhysicsWorld>();
-        engine::Object& ground = building_->createObject("Ground");
-        ground.transform().localPosition = {0.0f, -0.5f, 0.0f};
-        ground.addComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
-
-        static const std::optional<vehicle::CarCatalogue> catalogue =
-            vehicle::loadCarCatalogue(vehicle::defaultCarCataloguePath());
-        const vehicle::CarSpec carSpec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
-        store().setFloat(keys::carHp(0), carSpec.fullTorqueOverAllWheels);
-        vehicle::CarBuildOptions options;
-        options.player = true;
-        car = &vehicle::buildCar(*building_, carSpec, 0, options);
-        model = &scenes::CarModelBuilder(carSpec, 0).build(*car);
-        bridge = &car->addComponent<vehicle::CarUserControl>();
+        const PlayerCar built = buildPlayerCar(400.0f);
+        car = &built.car;
+        model = &built.model;
+        bridge = car->getComponent<vehicle::CarUserControl>();
         controller = car->getComponent<vehicle::CarController>();
         body = car->getComponent<engine::RigidBody>();
 
