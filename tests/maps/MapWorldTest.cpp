@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "maps/MapTestSupport.h"
 #include "scenes/maps/MapWorld.h"
 #include "scenes/maps/RoadNetwork.h"
@@ -41,6 +43,24 @@ protected:
     maps::MapWorld world;
     const maps::RoadNetwork net = maps::buildRoadNetwork(maptest::shippedMap());
 };
+
+// Height of a mesh's upward-facing surface straight below or above (x, z), if it has one.
+std::optional<float> surfaceHeight(const engine::Mesh& m, const engine::Mat4& toWorld, float x, float z) {
+    std::optional<float> best;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const Vec3 a = Vec3(toWorld * engine::Vec4(m.vertices[m.indices[i]], 1.0f));
+        const Vec3 b = Vec3(toWorld * engine::Vec4(m.vertices[m.indices[i + 1]], 1.0f));
+        const Vec3 c = Vec3(toWorld * engine::Vec4(m.vertices[m.indices[i + 2]], 1.0f));
+        const float den = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
+        if (std::abs(den) < 1e-6f) continue;  // a skirt: vertical
+        const float u = ((b.z - c.z) * (x - c.x) + (c.x - b.x) * (z - c.z)) / den;
+        const float v = ((c.z - a.z) * (x - c.x) + (a.x - c.x) * (z - c.z)) / den;
+        if (u < -1e-4f || v < -1e-4f || u + v > 1.0001f) continue;
+        const float y = u * a.y + v * b.y + (1.0f - u - v) * c.y;
+        best = best ? std::max(*best, y) : y;
+    }
+    return best;
+}
 
 std::string rootName(const engine::Collider* c) {
     const engine::Object* o = &c->object();
@@ -173,3 +193,35 @@ TEST_F(MapWorldTest, NamedObjectsForStartsZonesAndLights) {
 }
 
 }  // namespace
+
+// Distant terrain is drawn coarser, but never over a road: chunks a road crosses on a slope
+// keep their full mesh, and every stand-in follows the flat ground under the town's lanes.
+TEST_F(MapWorldTest, CoarseTerrainStandInsStayUnderEveryLane) {
+    int withStandIns = 0, chunks = 0;
+    for (engine::MeshRenderer* r : scene->findComponents<engine::MeshRenderer>()) {
+        if (r->object().name != "Terrain Chunk") continue;
+        ++chunks;
+        if (r->lods().empty()) continue;
+        ++withStandIns;
+        size_t triangles = r->mesh()->indices.size();
+        for (const engine::MeshRenderer::Lod& lod : r->lods()) {
+            EXPECT_LT(lod.mesh->indices.size(), triangles) << "each stand-in is coarser than the last";
+            triangles = lod.mesh->indices.size();
+        }
+        const engine::Mat4 toWorld = r->transform().localToWorld();
+        const engine::Bounds box = r->worldBounds();
+        for (const maps::GraphNode& n : net.nodes) {
+            if (n.position.x < box.min.x || n.position.x > box.max.x || n.position.z < box.min.z ||
+                n.position.z > box.max.z)
+                continue;
+            for (const engine::MeshRenderer::Lod& lod : r->lods()) {
+                if (const auto y = surfaceHeight(*lod.mesh, toWorld, n.position.x, n.position.z)) {
+                    EXPECT_LE(*y, n.position.y + 0.01f) << n.name << " under a stand-in " << lod.fromDistance << " m";
+                }
+            }
+        }
+    }
+    EXPECT_GT(chunks, 0);
+    EXPECT_GT(withStandIns, chunks / 3) << "the hills far from the roads are drawn coarser";
+    EXPECT_LT(withStandIns, chunks) << "the mountain road's chunks keep their full mesh";
+}

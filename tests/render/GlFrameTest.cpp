@@ -450,6 +450,28 @@ TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
     EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
 }
 
+// Measured from the nearest point of the bounds: a long wall reaching past the camera is
+// near however far away its middle lies.
+TEST_F(GlFrame, StandInsAreDrawnFromTheirDistanceOn) {
+    Object& camObj = scene_->createObject("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clear = Camera::Clear::SolidColour;
+    auto fine = shapes::sphere(1.0f, 32, 20), coarse = shapes::box(Vec3(2.0f));
+    MeshRenderer& ball = quadAt("ball", fine, Vec3(0, 0, 10), Vec4(1, 1, 1, 1));
+    ball.setLods({{coarse, 50.0f}});
+    const int fineTriangles = int(fine->indices.size() / 3), coarseTriangles = int(coarse->indices.size() / 3);
+    frame();
+    EXPECT_EQ(module_->stats().triangles, fineTriangles);
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+    ball.transform().localPosition = Vec3(0, 0, 60);  // 59 m to its nearest point
+    frame();
+    EXPECT_EQ(module_->stats().triangles, coarseTriangles);
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+    ball.transform().localScale = Vec3(1, 1, 60);  // now it reaches back to 0 m
+    frame();
+    EXPECT_EQ(module_->stats().triangles, fineTriangles);
+}
+
 TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunLightComesFrom) {
     RenderSettings& env = RenderSettings::of(*scene_);
     env.sky.sunSize = 8.0f;

@@ -106,3 +106,15 @@ TEST(MeshRenderer, HeadlessSceneRunsWithoutAnyGl) {
     EXPECT_EQ(rt->framebuffer(), 0u);
     EXPECT_NEAR(double(emitter.aliveCount()), 30.0, 2.0);
 }
+
+TEST(MeshRenderer, PicksTheCoarsestStandInWhoseDistanceIsReached) {
+    auto fine = shapes::sphere(1.0f, 32, 20), mid = shapes::sphere(1.0f, 12, 8), coarse = shapes::box(Vec3(2.0f));
+    MeshRenderer r(fine);
+    EXPECT_EQ(r.meshAt(1e6f), fine) << "without stand-ins the mesh serves at every distance";
+    r.setLods({{mid, 100.0f}, {nullptr, 200.0f}, {coarse, 300.0f}});
+    const struct {
+        float distance;
+        std::shared_ptr<Mesh> want;
+    } cases[] = {{0.0f, fine}, {99.9f, fine}, {100.0f, mid}, {250.0f, mid}, {300.0f, coarse}, {5000.0f, coarse}};
+    for (const auto& c : cases) EXPECT_EQ(r.meshAt(c.distance), c.want) << c.distance << " m";
+}

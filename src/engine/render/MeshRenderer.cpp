@@ -13,4 +13,11 @@ Bounds MeshRenderer::worldBounds() const {
     return mesh_->bounds().transformed(transform().localToWorld());
 }
 
+const std::shared_ptr<Mesh>& MeshRenderer::meshAt(float distance) const {
+    const std::shared_ptr<Mesh>* pick = &mesh_;
+    for (const Lod& l : lods_)
+        if (l.mesh && distance >= l.fromDistance) pick = &l.mesh;
+    return *pick;
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // copy, so recolouring one car part never recolours another that uses the same mesh.
 // Headless it only holds data; the render module uploads and draws it when a window exists.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
@@ -26,9 +27,21 @@ public:
     // World-space box of the mesh under this object's transform (empty box without a mesh).
     Bounds worldBounds() const;
 
+    // Coarser stand-ins for `mesh()`, each drawn (with the same material) by cameras at least
+    // `fromDistance` metres from the nearest point of the mesh's bounds; in rising distance.
+    struct Lod {
+        std::shared_ptr<Mesh> mesh;
+        float fromDistance = 0.0f;
+    };
+    void setLods(std::vector<Lod> lods) { lods_ = std::move(lods); }
+    const std::vector<Lod>& lods() const { return lods_; }
+    // The mesh to draw from `distance` metres away.
+    const std::shared_ptr<Mesh>& meshAt(float distance) const;
+
 private:
     std::shared_ptr<Mesh> mesh_;
     Material material_;
+    std::vector<Lod> lods_;
 };
 
 }  // namespace engine

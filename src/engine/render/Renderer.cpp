@@ -579,7 +579,8 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     const Frustum frustum(viewProj_);
     const Vec3 camPos = cam.transform().position();
     const QualityLimits limits = limitsFor(platform::Quality::level());
-    auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o) {
+    auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o,
+                        const MeshRenderer* lodSource = nullptr) {
         if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
         GpuMesh* g = gpuMesh(mesh);
         if (!g) return;
@@ -592,10 +593,21 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
         if (!frustum.sphereVisible(c, radius)) return;
         const Vec3 d = c - camPos;
         if (limits.drawDistance > 0.0f && glm::length(d) - radius > limits.drawDistance) return;
-        Item it{mesh.get(), &mat, model, glm::dot(d, d), uint32_t(g - meshSlots_.data()), 0, nullptr};
+        const Mesh* drawn = mesh.get();
+        uint32_t slot = uint32_t(g - meshSlots_.data());  // an index: uploading a LOD may move the slots
+        if (lodSource && !lodSource->lods().empty()) {
+            const float nearest = glm::length(glm::max(glm::abs(d) - wb.extents(), Vec3(0.0f)));
+            const std::shared_ptr<Mesh>& lod = lodSource->meshAt(nearest);
+            if (lod.get() != drawn)
+                if (const GpuMesh* lg = gpuMesh(lod)) {
+                    slot = uint32_t(lg - meshSlots_.data());
+                    drawn = lod.get();
+                }
+        }
+        Item it{drawn, &mat, model, glm::dot(d, d), slot, 0, nullptr};
         (mat.blended() ? transparent_ : opaque_).push_back(it);
     };
-    for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object());
+    for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object(), mr);
     for (TextMesh3D* t : texts_) consider(t->mesh(), t->material(), t->object());
     for (ParticleEmitter* e : emitters_) {
         if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;

@@ -221,7 +221,7 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
 
     Object& root = scene.createObject("Map");
     world.root = root;
-    buildTerrain(scene, root, grid, world);
+    buildTerrain(scene, root, grid, net, world);
     buildRoads(scene, root, map, net, world);
     buildBuildings(scene, root, map, grid);
     const Surface surface(net, grid);

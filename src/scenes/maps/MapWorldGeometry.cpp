@@ -79,6 +79,103 @@ std::vector<Vec3> convexHull(std::vector<Vec3> pts) {
     return hull;
 }
 
+constexpr int TerrainChunkCells = 64;
+constexpr float SkirtDepth = 4.0f;  // deeper than any step between a coarse and a fine edge
+
+// Grass low, rock on slopes, snow high, with broad patches of lighter and darker grass:
+// smooth over tens of metres, so the coarse stand-ins of a chunk look the same.
+Vec4 terrainColour(const TerrainGrid& g, int gx, int gz) {
+    const float h = g.sample(gx, gz);
+    const float slope = std::max(std::abs(g.sample(gx + 1, gz) - g.sample(gx - 1, gz)),
+                                 std::abs(g.sample(gx, gz + 1) - g.sample(gx, gz - 1))) /
+                        (2.0f * g.cellSize);
+    const float x = float(gx) * g.cellSize, z = float(gz) * g.cellSize;
+    const float patch = std::sin(x * 0.043f + std::sin(z * 0.021f) * 2.0f) * std::sin(z * 0.037f + x * 0.011f);
+    Vec4 c = Vec4(0.33f, 0.50f, 0.24f, 1.0f) + Vec4(0.035f, 0.045f, 0.02f, 0.0f) * patch;
+    c = glm::mix(c, Vec4(0.46f, 0.44f, 0.40f, 1.0f), std::clamp((slope - 0.8f) * 2.0f, 0.0f, 1.0f));
+    c = glm::mix(c, Vec4(0.92f, 0.93f, 0.96f, 1.0f), std::clamp((h - 165.0f) / 20.0f, 0.0f, 1.0f));
+    c.a = 1.0f;
+    return c;
+}
+
+// One chunk of `cellsX` x `cellsZ` cells from grid point (cx, cz), sampling every `step`th
+// point (and always the last row and column, so neighbours meet). A skirt hangs from its
+// rim, facing both ways, to close the cracks where a coarser neighbour's edge runs straight.
+std::shared_ptr<engine::Mesh> terrainChunk(const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ, int step) {
+    auto samples = [step](int cells) {
+        std::vector<int> at;
+        for (int i = 0; i < cells; i += step) at.push_back(i);
+        at.push_back(cells);
+        return at;
+    };
+    const std::vector<int> xs = samples(cellsX), zs = samples(cellsZ);
+    const uint32_t nx = uint32_t(xs.size()), nz = uint32_t(zs.size());
+    auto mesh = std::make_shared<engine::Mesh>();
+    auto point = [&](int gx, int gz) { return Vec3{float(gx) * g.cellSize, g.sample(gx, gz), float(gz) * g.cellSize}; };
+    for (int z : zs)
+        for (int x : xs) {
+            mesh->vertices.push_back(point(cx + x, cz + z));
+            mesh->colours.push_back(terrainColour(g, cx + x, cz + z));
+        }
+    for (uint32_t z = 0; z + 1 < nz; ++z)
+        for (uint32_t x = 0; x + 1 < nx; ++x) {
+            const uint32_t a = z * nx + x, b = a + 1, c = a + nx, d = c + 1;
+            // Clockwise seen from above (+Y) in the left-handed world.
+            mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+        }
+    mesh->recalculateNormals();
+
+    // The rim, once round: its own vertex pairs (top and bottom), lit as flat ground.
+    std::vector<uint32_t> rim;
+    for (uint32_t x = 0; x < nx; ++x) rim.push_back(x);
+    for (uint32_t z = 1; z < nz; ++z) rim.push_back(z * nx + nx - 1);
+    for (uint32_t x = nx - 1; x-- > 0;) rim.push_back((nz - 1) * nx + x);
+    for (uint32_t z = nz - 1; z-- > 1;) rim.push_back(z * nx);
+    const uint32_t first = uint32_t(mesh->vertices.size());
+    for (uint32_t i : rim) {
+        const Vec3 top = mesh->vertices[i];
+        const Vec4 colour = mesh->colours[i];
+        mesh->vertices.insert(mesh->vertices.end(), {top, top - Vec3(0.0f, SkirtDepth, 0.0f)});
+        mesh->colours.insert(mesh->colours.end(), {colour, colour});
+        mesh->normals.insert(mesh->normals.end(), {Vec3(0, 1, 0), Vec3(0, 1, 0)});
+    }
+    const uint32_t count = uint32_t(rim.size());
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t a = first + 2 * i, b = first + 2 * ((i + 1) % count);
+        mesh->indices.insert(mesh->indices.end(), {a, a + 1, b, b, a + 1, b + 1, a, b, a + 1, b, b + 1, a + 1});
+    }
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+bool flatChunk(const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ) {
+    float low = g.sample(cx, cz), high = low;
+    for (int z = cz; z <= cz + cellsZ; ++z)
+        for (int x = cx; x <= cx + cellsX; ++x) {
+            low = std::min(low, g.sample(x, z));
+            high = std::max(high, g.sample(x, z));
+        }
+    return high - low < 0.05f;
+}
+
+// Whether a road, with its pavements and a margin, passes over the chunk.
+bool roadCrosses(const RoadNetwork& net, const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ) {
+    const Vec2 lo = g.origin + Vec2(float(cx), float(cz)) * g.cellSize;
+    const Vec2 hi = g.origin + Vec2(float(cx + cellsX), float(cz + cellsZ)) * g.cellSize;
+    for (const RoadEdge& e : net.edges) {
+        const float reach = e.width * 0.5f + e.pavement + 2.0f * g.cellSize;
+        for (size_t i = 0; i + 1 < e.points.size(); ++i) {
+            const Vec2 a{e.points[i].x, e.points[i].z}, b{e.points[i + 1].x, e.points[i + 1].z};
+            const int steps = std::max(1, int(glm::length(b - a) / g.cellSize));
+            for (int k = 0; k <= steps; ++k) {
+                const Vec2 p = glm::mix(a, b, float(k) / float(steps));
+                if (p.x > lo.x - reach && p.x < hi.x + reach && p.y > lo.y - reach && p.y < hi.y + reach) return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 engine::Quat yawRotation(float degrees) { return engine::math::fromEuler({0.0f, degrees, 0.0f}); }
@@ -98,7 +195,7 @@ Object& meshObject(engine::Scene& scene, const char* name, Object* parent, MeshB
     return o;
 }
 
-void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, MapWorld& world) {
+void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, const RoadNetwork& net, MapWorld& world) {
     Object& t = scene.createObject("Terrain", &root);
     t.transform().localPosition = {g.origin.x, 0.0f, g.origin.y};
     auto& hf = t.addComponent<engine::HeightfieldCollider>();
@@ -108,39 +205,18 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, MapW
     hf.heights = g.heights;
     world.terrain = t;
 
-    // Render in chunks so distant ones can be culled; grass low, rock on slopes, snow high.
-    const int chunk = 64;
-    for (int cz = 0; cz < g.depth - 1; cz += chunk)
-        for (int cx = 0; cx < g.width - 1; cx += chunk) {
-            auto mesh = std::make_shared<engine::Mesh>();
-            const int nx = std::min(chunk, g.width - 1 - cx) + 1, nz = std::min(chunk, g.depth - 1 - cz) + 1;
-            mesh->vertices.reserve(size_t(nx * nz));
-            mesh->colours.reserve(size_t(nx * nz));
-            for (int z = 0; z < nz; ++z)
-                for (int x = 0; x < nx; ++x) {
-                    const int gx = cx + x, gz = cz + z;
-                    const float h = g.sample(gx, gz);
-                    const float slope = std::max(std::abs(g.sample(gx + 1, gz) - g.sample(gx - 1, gz)),
-                                                 std::abs(g.sample(gx, gz + 1) - g.sample(gx, gz - 1))) /
-                                        (2.0f * g.cellSize);
-                    const float n = float((gx * 73856093) ^ (gz * 19349663)) * 1e-9f;
-                    Vec4 c = Vec4(0.33f, 0.50f, 0.24f, 1.0f) + Vec4(0.03f) * std::sin(n * 97.0f);
-                    c = glm::mix(c, Vec4(0.46f, 0.44f, 0.40f, 1.0f), std::clamp((slope - 0.8f) * 2.0f, 0.0f, 1.0f));
-                    c = glm::mix(c, Vec4(0.92f, 0.93f, 0.96f, 1.0f), std::clamp((h - 165.0f) / 20.0f, 0.0f, 1.0f));
-                    c.a = 1.0f;
-                    mesh->vertices.push_back({float(gx) * g.cellSize, h, float(gz) * g.cellSize});
-                    mesh->colours.push_back(c);
-                }
-            for (int z = 0; z + 1 < nz; ++z)
-                for (int x = 0; x + 1 < nx; ++x) {
-                    const uint32_t a = uint32_t(z * nx + x), b = a + 1, c = a + uint32_t(nx), d = c + 1;
-                    // Clockwise seen from above (+Y) in the left-handed world.
-                    mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
-                }
-            mesh->recalculateNormals();
-            mesh->recalculateBounds();
+    // Render in chunks so distant ones can be culled, each with coarser stand-ins for the
+    // distance: the far hills cost a fraction of their triangles.
+    for (int cz = 0; cz < g.depth - 1; cz += TerrainChunkCells)
+        for (int cx = 0; cx < g.width - 1; cx += TerrainChunkCells) {
+            const int cellsX = std::min(TerrainChunkCells, g.width - 1 - cx);
+            const int cellsZ = std::min(TerrainChunkCells, g.depth - 1 - cz);
             Object& o = scene.createObject("Terrain Chunk", &t);
-            o.addComponent<engine::MeshRenderer>(mesh);
+            auto& r = o.addComponent<engine::MeshRenderer>(terrainChunk(g, cx, cz, cellsX, cellsZ, 1));
+            // A coarse slope beside a road levelled into it would rise over the road surface.
+            if (!flatChunk(g, cx, cz, cellsX, cellsZ) && roadCrosses(net, g, cx, cz, cellsX, cellsZ)) continue;
+            r.setLods({{terrainChunk(g, cx, cz, cellsX, cellsZ, 2), 140.0f},
+                       {terrainChunk(g, cx, cz, cellsX, cellsZ, 4), 320.0f}});
         }
 }
 

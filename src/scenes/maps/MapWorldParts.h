@@ -51,7 +51,7 @@ private:
     const TerrainGrid& g_;
 };
 
-void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, MapWorld& world);
+void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, const RoadNetwork& net, MapWorld& world);
 void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world);
 void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g);
 void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g);
