@@ -225,3 +225,29 @@ TEST_F(MapWorldTest, CoarseTerrainStandInsStayUnderEveryLane) {
     EXPECT_GT(withStandIns, chunks / 3) << "the hills far from the roads are drawn coarser";
     EXPECT_LT(withStandIns, chunks) << "the mountain road's chunks keep their full mesh";
 }
+
+// Crossroads are closed in by asphalt and pavement: round each one, just outside its floor,
+// a ray down meets a road at its height or a pavement at kerb height, never the grass.
+TEST_F(MapWorldTest, PavementsWrapRoundEveryCrossroadsCorner) {
+    int crossroads = 0;
+    for (size_t j = 0; j < net.junctions.size(); ++j) {
+        const maps::JunctionInfo& info = net.junctions[j];
+        if (info.arms != 4) continue;
+        bool paved = true;
+        for (const maps::RoadEdge& e : net.edges)
+            if ((e.startJunction == int(j) || e.endJunction == int(j)) && e.pavement <= 0.0f) paved = false;
+        if (!paved) continue;
+        ++crossroads;
+        for (int k = 0; k < 72; ++k) {
+            const float a = float(k) * 5.0f * 0.0174533f;
+            const Vec3 p = info.position + Vec3(std::cos(a), 0.0f, std::sin(a)) * (info.radius + 1.0f);
+            engine::RaycastHit hit;  // from just above, under the traffic lights' heads
+            ASSERT_TRUE(physics().raycast({p.x, info.position.y + 1.0f, p.z}, {0, -1, 0}, 5.0f, hit));
+            const float above = hit.point.y - info.position.y;
+            const std::string name = rootName(hit.collider);
+            EXPECT_TRUE(std::abs(above) < 0.05f || std::abs(above - 0.15f) < 0.05f)
+                << "junction " << j << " at " << k * 5 << " degrees: " << above << " m on " << name;
+        }
+    }
+    EXPECT_GE(crossroads, 10);
+}

@@ -79,6 +79,91 @@ std::vector<Vec3> convexHull(std::vector<Vec3> pts) {
     return hull;
 }
 
+// Where a road meets a junction: its kerb points, the outer edges of its pavements (the
+// same sides) and its direction into the junction.
+struct ArmEnd {
+    Vec3 edge[2];
+    Vec3 outer[2];
+    Vec3 inward;
+    bool paved = true;
+};
+
+// The outline of the pavement between arm `a`'s kerb end (side 1) and the next arm `b`'s
+// (side 0), in order. Where the outer edges of the two pavements meet beyond the arms'
+// cut ends: out to that corner. Where the two pavements overlap already: the wedge
+// between the cut ends. Arms facing each other across a T: the strip between them.
+std::vector<Vec3> cornerOutline(const ArmEnd& a, const ArmEnd& b, float radius) {
+    auto flat = [](const Vec3& v) { return Vec2(v.x, v.z); };
+    auto cross = [](Vec2 p, Vec2 q) { return p.x * q.y - p.y * q.x; };
+    const Vec3 &ae = a.edge[1], &ao = a.outer[1], &be = b.edge[0], &bo = b.outer[0];
+    // pa + da * ta = pb + db * tb
+    auto meet = [&](Vec2 pa, Vec2 da, Vec2 pb, Vec2 db, float& ta, float& tb) {
+        const float den = cross(da, db);
+        if (std::abs(den) < 0.1f * glm::length(da) * glm::length(db)) return false;
+        ta = cross(pb - pa, db) / den;
+        tb = cross(pb - pa, da) / den;
+        return true;
+    };
+    float ta = 0.0f, tb = 0.0f;
+    if (meet(flat(ao), flat(a.inward), flat(bo), flat(b.inward), ta, tb) && (ta > 0.0f || tb > 0.0f) &&
+        ta < 3.0f * radius && tb < 3.0f * radius) {
+        const Vec2 x = flat(ao) + flat(a.inward) * ta;
+        return {ae, ao, {x.x, (ao.y + bo.y) * 0.5f, x.y}, bo, be};
+    }
+    if (meet(flat(ae), flat(ao - ae), flat(be), flat(bo - be), ta, tb) && ta > 0.0f && ta < 1.0f && tb > 0.0f &&
+        tb < 1.0f) {
+        const Vec2 x = flat(ae) + flat(ao - ae) * ta;
+        return {ae, {x.x, (ae.y + be.y) * 0.5f, x.y}, be};
+    }
+    return {ae, ao, bo, be};
+}
+
+// The pavement round each corner of a junction, from one arm's kerb to the next one's:
+// up to the corner where their outer edges meet, with a kerb along the junction floor.
+// Wide gaps (the outside of a bend) and the sides of roads without pavements are left to
+// the ground.
+bool cornerPavements(MeshBuilder& mb, const JunctionInfo& info, const std::vector<ArmEnd>& ends) {
+    if (ends.size() < 2) return false;
+    const Vec2 centre{info.position.x, info.position.z};
+    struct Arm {
+        float angle;
+        ArmEnd end;  // side 1 is the one facing the next arm round
+    };
+    std::vector<Arm> sorted;
+    for (ArmEnd e : ends) {
+        const Vec3 mid = (e.edge[0] + e.edge[1]) * 0.5f;
+        const Vec2 d = Vec2(mid.x, mid.z) - centre;
+        const float side = d.x * (e.edge[0].z - mid.z) - d.y * (e.edge[0].x - mid.x);
+        if (side > 0.0f) {
+            std::swap(e.edge[0], e.edge[1]);
+            std::swap(e.outer[0], e.outer[1]);
+        }
+        sorted.push_back({std::atan2(d.y, d.x), e});
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const Arm& a, const Arm& b) { return a.angle < b.angle; });
+
+    constexpr float TwoPi = 6.2831853f;
+    bool any = false;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        const Arm& a = sorted[i];
+        const Arm& b = sorted[(i + 1) % sorted.size()];
+        float gap = b.angle - a.angle;
+        if (gap <= 0.0f) gap += TwoPi;
+        if (gap > TwoPi * 0.53f || !a.end.paved || !b.end.paved) continue;
+        std::vector<Vec3> piece = cornerOutline(a.end, b.end, info.radius);
+        for (Vec3& v : piece) v.y += KerbHeight;
+        mb.setColour(Pavement);
+        mb.flatPolygon(piece, Up);
+        mb.setColour(KerbStone);
+        const Vec3 inner = info.position - a.end.edge[1];
+        const Vec3 along = b.end.edge[0] - a.end.edge[1];
+        wall(mb, {a.end.edge[1], b.end.edge[0]}, 0.0f, KerbHeight,
+             glm::dot(polyline::rightOf(along), inner) > 0.0f ? 1.0f : -1.0f);
+        any = true;
+    }
+    return any;
+}
+
 constexpr int TerrainChunkCells = 64;
 constexpr float SkirtDepth = 4.0f;  // deeper than any step between a coarse and a fine edge
 
@@ -224,6 +309,7 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
     Object& roads = scene.createObject("Roads", &root);
     world.roads = roads;
     std::vector<std::vector<Vec3>> corners(net.junctions.size());  // cut ends of the arms
+    std::vector<std::vector<ArmEnd>> arms(net.junctions.size());     // the same, with pavements
     for (size_t e = 0; e < net.edges.size(); ++e) {
         const RoadEdge& edge = net.edges[e];
         std::vector<Vec3> line = edge.points;
@@ -237,6 +323,19 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         const std::vector<Vec3> left = polyline::offset(c, -hw), right = polyline::offset(c, hw);
         if (edge.startJunction >= 0) corners[size_t(edge.startJunction)].insert(corners[size_t(edge.startJunction)].end(), {left.front(), right.front()});
         if (edge.endJunction >= 0) corners[size_t(edge.endJunction)].insert(corners[size_t(edge.endJunction)].end(), {left.back(), right.back()});
+        const std::vector<Vec3> outerLeft = polyline::offset(c, -(hw + edge.pavement));
+        const std::vector<Vec3> outerRight = polyline::offset(c, hw + edge.pavement);
+        if (c.size() >= 2) {
+            const bool paved = edge.pavement > 0.0f;
+            if (edge.startJunction >= 0)
+                arms[size_t(edge.startJunction)].push_back({{left.front(), right.front()},
+                                                            {outerLeft.front(), outerRight.front()},
+                                                            glm::normalize(c[0] - c[1]), paved});
+            if (edge.endJunction >= 0)
+                arms[size_t(edge.endJunction)].push_back({{left.back(), right.back()},
+                                                          {outerLeft.back(), outerRight.back()},
+                                                          glm::normalize(c.back() - c[c.size() - 2]), paved});
+        }
 
         MeshBuilder surface;
         surface.setColour(Asphalt);
@@ -250,7 +349,7 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         for (float s : {-1.0f, 1.0f}) {
             const std::vector<Vec3> edgeLine = s < 0 ? left : right;
             if (edge.pavement > 0.0f) {
-                const std::vector<Vec3> outer = polyline::offset(c, s * (hw + edge.pavement));
+                const std::vector<Vec3>& outer = s < 0 ? outerLeft : outerRight;
                 side.setColour(KerbStone);
                 wall(side, edgeLine, 0.0f, KerbHeight, -s);
                 wall(side, outer, -0.4f, KerbHeight, s);
@@ -305,7 +404,9 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         MeshBuilder mb;
         mb.setColour(JunctionAsphalt);
         mb.flatPolygon(ring, Up);
-        meshObject(scene, ("Junction " + std::to_string(j)).c_str(), &roads, mb, true);
+        Object& floor = meshObject(scene, ("Junction " + std::to_string(j)).c_str(), &roads, mb, true);
+        MeshBuilder pavements;
+        if (cornerPavements(pavements, info, arms[j])) meshObject(scene, "Corners", &floor, pavements, true);
     }
 }
 
