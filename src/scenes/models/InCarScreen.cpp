@@ -18,9 +18,10 @@ using engine::Material;
 using engine::Vec3;
 
 constexpr float ScreenWidth = 0.19f, ScreenHeight = 0.11f;
-// From the cluster's centre: across to the centre console, standing proud of the dash top
-// and a little nearer the driver, so its turned face clears the dash's rear face.
-const Vec3 OffsetFromCluster{0.36f, 0.02f, -0.035f};
+// From the cluster's centre: across to the middle of the dash and up on its top, where the
+// on-screen pedals and selector leave it in view, a little nearer the driver so its turned
+// face clears the dash's rear face.
+const Vec3 OffsetFromCluster{0.40f, 0.11f, -0.02f};
 // Where the cluster sits relative to the wheel, for a car built without one.
 const Vec3 ClusterFromWheel{0.0f, 0.115f, 0.085f};
 constexpr float TiltDegrees = 14.0f;  // leans back like the cluster's faces

@@ -1,5 +1,5 @@
 #pragma once
-// The in-car screen in the dash, right of the instrument cluster and turned to the driver:
+// The in-car screen on the dash top, right of the instrument cluster and turned to the driver:
 // a bezel and a display whose InCarGPS shows the GPS map, or the rear view in reverse.
 #include <memory>
 
