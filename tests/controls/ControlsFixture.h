@@ -60,14 +60,14 @@ protected:
 
         static const std::optional<vehicle::CarCatalogue> catalogue =
             vehicle::loadCarCatalogue(vehicle::defaultCarCataloguePath());
-        const vehicle::CarSpec spec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
-        store().setFloat(keys::carHp(0), spec.fullTorqueOverAllWheels);
+        const vehicle::CarSpec carSpec = catalogue ? catalogue->cars[0] : vehicle::CarSpec{};
+        store().setFloat(keys::carHp(0), carSpec.fullTorqueOverAllWheels);
         vehicle::CarBuildOptions options;
         options.player = true;
         options.position = position;
         options.rotation = engine::math::fromEuler({0.0f, yawDegrees, 0.0f});
-        engine::Object& car = vehicle::buildCar(*building_, spec, 0, options);
-        scenes::CarModel& model = scenes::CarModelBuilder(spec, 0).build(car);
+        engine::Object& car = vehicle::buildCar(*building_, carSpec, 0, options);
+        scenes::CarModel& model = scenes::CarModelBuilder(carSpec, 0).build(car);
         car.addComponent<vehicle::CarUserControl>();
         return {car, model};
     }
