@@ -76,7 +76,7 @@ void RigidBody::setVelocity(const Vec3& v) {
         live()->activate(true);
     } else {
         impl_->initLinVel = toBt(v);
-        impl_->pendingLinVel = true;
+        impl_->pendingVelocities = true;
     }
 }
 
@@ -92,7 +92,7 @@ void RigidBody::setAngularVelocity(const Vec3& w) {
         live()->activate(true);
     } else {
         impl_->initAngVel = toBt(w);
-        impl_->pendingLinVel = true;
+        impl_->pendingVelocities = true;
     }
 }
 

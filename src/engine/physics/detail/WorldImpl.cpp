@@ -207,10 +207,10 @@ void WorldImpl::createBody(BodyImpl& b) {
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserPointer(&b.proxy);
     b.body->setSleepingThresholds(0.1f, 0.1f);
-    if (b.pendingLinVel) {
+    if (b.pendingVelocities) {
         b.body->setLinearVelocity(b.initLinVel);
         b.body->setAngularVelocity(b.initAngVel);
-        b.pendingLinVel = false;
+        b.pendingVelocities = false;
     }
     b.inWorld = true;
     bodies.push_back(&b);
@@ -256,7 +256,7 @@ void WorldImpl::destroyBody(BodyImpl& b, bool raiseExits) {
     if (b.body) {
         b.initLinVel = b.body->getLinearVelocity();
         b.initAngVel = b.body->getAngularVelocity();
-        b.pendingLinVel = true;
+        b.pendingVelocities = true;
     }
     b.body.reset();
     b.compound.reset();

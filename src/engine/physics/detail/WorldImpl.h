@@ -60,7 +60,7 @@ struct BodyImpl {
     btVector3 stepCom{0, 0, 0};
     bool inWorld = false;
     bool sprungDirty = true;
-    bool pendingLinVel = false;  // velocities to restore when the body comes back
+    bool pendingVelocities = false;  // velocities to restore when the body comes back
     btVector3 initLinVel{0, 0, 0}, initAngVel{0, 0, 0};
 
     btTransform objectToCom() const { return btTransform(btQuaternion::getIdentity(), btVector3(com.x, com.y, com.z)); }
