@@ -78,6 +78,7 @@ GPS& buildGpsMap(engine::Scene& scene, const GpsMapOptions& options) {
     cam.depth = -10.0f;
     cam.targetTexture = std::make_shared<engine::RenderTexture>(options.textureWidth, options.textureHeight);
     cam.onlyWhenShown = true;  // not while the screens showing it are hidden
+    cam.fog = false;
 
     auto mesh = arrowMesh(options.arrowSize);
     gps.Arrow = arrow(scene, "GPS Arrow", mesh, options.arrowColour);

@@ -21,6 +21,8 @@
 #include "dashboard/GpsMap.h"
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
+#include "scenes/hud/PauseHud.h"
+#include "menus/PauseMenuREAL.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
 #include "state/Starter.h"
@@ -149,6 +151,8 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.speedometer = dash.speedometer;
     links.gpsTexture = dashboard::buildGpsMap(scene).texture();
     addActivities(scene, *map, world);
+    const hud::PauseHud pause = hud::buildPauseHud(scene);
+    pause.menu->uic = dash.uiControls;
     return true;
 }
 

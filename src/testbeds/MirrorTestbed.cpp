@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/RenderTextureImage.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UiFactory.h"
 
@@ -16,17 +17,6 @@ namespace testbeds {
 namespace {
 
 using namespace engine;
-
-// The UI image shows the mirror's texture, whose GL id exists only once it was drawn.
-class ShowRenderTexture : public Component {
-public:
-    ShowRenderTexture(ui::Image* image, std::shared_ptr<RenderTexture> rt) : image_(image), rt_(std::move(rt)) {}
-    void lateUpdate() override { image_->renderTexture = rt_->textureId(); }
-
-private:
-    ui::Image* image_;
-    std::shared_ptr<RenderTexture> rt_;
-};
 
 void addShape(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, Vec3 pos, Vec4 colour) {
     Object& o = scene.createObject(name);
@@ -69,7 +59,9 @@ void build(Scene& scene) {
     ui::Canvas& canvas = ui::createCanvas(scene, "Canvas");
     ui::createImage(canvas.object(), "Mirror Frame", {Vec2(1, 0), Vec2(-12, 12), Vec2(328, 188)}, ui::rgba8(20, 20, 20));
     ui::Image& view = ui::createImage(canvas.object(), "Mirror", {Vec2(1, 0), Vec2(-16, 16), Vec2(320, 180)});
-    canvas.object().addComponent<ShowRenderTexture>(&view, rt);
+    auto& show = canvas.object().addComponent<RenderTextureImage>();
+    show.image = view;
+    show.texture = rt;
 }
 
 }  // namespace

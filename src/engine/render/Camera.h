@@ -36,6 +36,8 @@ public:
     // Flips front and back faces for this camera's frames (a mirroring projection turns
     // clockwise triangles anticlockwise).
     bool invertCulling = false;
+    // Distance fog on this camera's frames (a map seen from high above wants none).
+    bool fog = true;
     std::shared_ptr<RenderTexture> targetTexture;  // nullptr: the window
     // With a target: skip frames in which nothing showed the target in the frame before (a
     // screen out of view or switched to another picture). The first frame it is shown again

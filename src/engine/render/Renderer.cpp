@@ -474,7 +474,7 @@ void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
     glUniform3fv(su_.sunColour, 1, glm::value_ptr(sunColour_));
     const Vec3 camPos = cam.transform().position();
     glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(camPos));
-    const float mode = env.fogMode == RenderSettings::FogMode::Off ? 0.0f
+    const float mode = env.fogMode == RenderSettings::FogMode::Off || !cam.fog ? 0.0f
                        : env.fogMode == RenderSettings::FogMode::Linear ? 1.0f : 2.0f;
     glUniform4f(su_.fog, mode, env.fogStart, env.fogEnd, env.fogDensity);
     glUniform3fv(su_.fogColour, 1, glm::value_ptr(env.fogColour));

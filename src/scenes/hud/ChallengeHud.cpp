@@ -4,9 +4,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/hud/HudParts.h"
 
 namespace scenes::hud {
 
@@ -33,14 +33,6 @@ const Color PanelColour = rgba8(20, 26, 38, 250);
 const Color ButtonColour = rgba8(230, 230, 230);
 const Color AccentColour = rgba8(255, 196, 40);
 
-// A panel that slides in from the right and fades, hidden until its "on" is set.
-PanelAnimator& makePanel(Object& panel) {
-    panel.addComponent<CanvasGroup>();
-    auto& anim = panel.addComponent<PanelAnimator>();
-    anim.motion = PanelMotion::SlideAndFade;
-    return anim;
-}
-
 template <class Fn>
 void onClick(Button& b, challenges::ChallengesManager& m, Fn fn) {
     engine::Ref<challenges::ChallengesManager> ref(&m);
@@ -59,7 +51,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
 
     // Challenge menu: the six buttons in two columns, the description and start below.
     Object& menu = createImage(root, "Challenge Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(720, 520)}, PanelColour).object();
-    hud.menu = &makePanel(menu);
+    hud.menu = &slideAndFadePanel(menu);
     createText(menu, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(680, 50)}, "CHALLENGES", 38.0f,
                TextAlign::MiddleCenter, AccentColour);
     for (int i = 0; i < 6; ++i) {
@@ -87,7 +79,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
 
     // Parking menu: one task, start or close.
     Object& park = createImage(root, "Parking Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(600, 320)}, PanelColour).object();
-    hud.parking = &makePanel(park);
+    hud.parking = &slideAndFadePanel(park);
     createText(park, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(560, 50)}, "PARKING CHALLENGE", 34.0f,
                TextAlign::MiddleCenter, AccentColour);
     createText(park, "Info", {Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(540, 110)},
@@ -102,10 +94,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
     hud.parkClose = &parkClose;
 
     // Loading overlay over everything, shown by the manager before a reload.
-    Image& overlay = createImage(root, "Loading", {Vec2(0.5f), Vec2(0.0f), Vec2(4000, 4000)}, rgba8(0, 0, 0, 255));
-    createText(overlay.object(), "Text", {Vec2(0.5f), Vec2(0.0f), Vec2(600, 80)}, "LOADING...", 44.0f);
-    overlay.object().setActive(false);
-    hud.loading = &overlay.object();
+    hud.loading = &addLoadingOverlay(root);
 
     manager.challengeMenu = hud.menu;
     manager.parkAnim = hud.parking;

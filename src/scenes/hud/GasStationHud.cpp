@@ -5,27 +5,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/hud/HudParts.h"
 
 namespace scenes::hud {
 
 using engine::Object;
 using engine::Vec2;
 using namespace engine::ui;
-
-namespace {
-
-engine::AudioSource& addSound(Object& owner, const char* clip) {
-    Object& o = owner.createChild(clip);
-    auto& s = o.addComponent<engine::AudioSource>();
-    s.setClip(clip);
-    s.playOnAwake = false;
-    return s;
-}
-
-}  // namespace
 
 GasStationHud buildGasStationHud(engine::Scene& scene, challenges::GasRefillMenu& menu, int sortOrder) {
     GasStationHud hud;
@@ -35,10 +23,7 @@ GasStationHud buildGasStationHud(engine::Scene& scene, challenges::GasRefillMenu
     Object& panel = createImage(canvas.object(), "Gas Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(560, 380)},
                                 rgba8(20, 26, 38, 250))
                         .object();
-    panel.addComponent<CanvasGroup>();
-    auto& anim = panel.addComponent<PanelAnimator>();
-    anim.motion = PanelMotion::SlideAndFade;
-    hud.panel = &anim;
+    hud.panel = &slideAndFadePanel(panel);
 
     createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 18), Vec2(520, 50)}, "GAS STATION", 38.0f,
                TextAlign::MiddleCenter, rgba8(255, 196, 40));

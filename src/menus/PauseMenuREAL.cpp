@@ -1,0 +1,161 @@
+#include "menus/PauseMenuREAL.h"
+
+#include <string>
+
+#include "dashboard/CarUIControls.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "state/Format.h"
+#include "state/Keys.h"
+#include "state/Progression.h"
+
+namespace menus {
+
+namespace {
+
+constexpr int MenuScene = 1;
+
+}  // namespace
+
+void PauseMenuREAL::start() {
+    // The car starts with the selector in D.
+    auto& store = engine::prefs();
+    store.setInt(keys::Drive, 1);
+    store.setInt(keys::ReverseL, 0);
+    store.setInt(keys::Neutral, 0);
+    if (leaveChallengeBtn) leaveChallengeBtn->setActive(store.getInt(keys::ChallengeType) != 0);
+}
+
+void PauseMenuREAL::update() {
+    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) openPause(!isPause);
+    if (isPause) getData();
+}
+
+void PauseMenuREAL::playClick() {
+    if (engine::AudioSource* s = click.get()) s->play();
+}
+
+void PauseMenuREAL::openPause(bool o) {
+    playClick();
+    if (o) {
+        engine::Time::setScale(0.0f);
+        engine::Audio::setVolume(0.0f);
+        getMap();
+    } else {
+        engine::Time::setScale(1.0f);
+        engine::Audio::setVolume(1.0f);
+    }
+    engine::ui::togglePanel(pauseMenu.get());
+    // Closing the pause menu closes the coin shop with it.
+    if (iapAnim && iapAnim->isOn()) iapAnim->setBool("on", false);
+    isPause = o;
+    if (o) getData();
+}
+
+void PauseMenuREAL::getData() {
+    const auto& store = engine::prefs();
+    if (coinsText) coinsText->text = fmt::grouped0(store.getFloat(keys::Coins));
+    if (xpText) xpText->text = fmt::grouped0(store.getFloat(keys::XP));
+    if (levelText) levelText->text = fmt::grouped0(getLevel(store.getFloat(keys::XP)));
+}
+
+void PauseMenuREAL::getMap() {
+    Player = scene().findWithTag("Player");
+    engine::Camera* cam = mapCam.get();
+    if (!cam) return;
+    if (engine::Object* car = Player.get()) {
+        const engine::Vec3 at = car->transform().position();
+        cam->transform().setPosition({at.x, at.y + MapCameraHeight, at.z});
+    }
+    cam->orthographicSize = minCam;
+}
+
+void PauseMenuREAL::switchMap() {
+    playClick();
+    engine::Camera* cam = mapCam.get();
+    if (!cam) return;
+    // Another size (set elsewhere) is left until the menu opens again.
+    if (cam->orthographicSize == minCam) cam->orthographicSize = maxCam;
+    else if (cam->orthographicSize == maxCam) cam->orthographicSize = minCam;
+}
+
+void PauseMenuREAL::openIAP() {
+    playClick();
+    engine::ui::togglePanel(iapAnim.get());
+}
+
+void PauseMenuREAL::loadScene(int s, float w) {
+    if (loading_) return;
+    loading_ = true;
+    startRoutine(loadSequence(s, w));
+}
+
+engine::Routine PauseMenuREAL::loadSequence(int s, float w) {
+    if (loadMenu) loadMenu->setActive(true);
+    co_await engine::waitSeconds(w);
+    if (!engine::Engine::get().scenes().loadAsync(s)) {
+        // Not in the build (a scene assembled in code): stay here rather than hang on the overlay.
+        if (loadMenu) loadMenu->setActive(false);
+        loading_ = false;
+    }
+}
+
+void PauseMenuREAL::retryScene(bool ad) {
+    (void)ad;  // the interstitial advertisement comes with the advertising service
+    if (loading_) return;
+    playClick();
+    engine::Time::setScale(1.0f);
+    loadScene(scene().buildIndex, RetryDelay);
+    engine::prefs().setInt(keys::Drive, 1);
+}
+
+void PauseMenuREAL::delChal() {
+    engine::Time::setScale(1.0f);
+    engine::prefs().deleteKey(keys::ChallengeType);
+}
+
+void PauseMenuREAL::SOS() {
+    if (loading_) return;
+    auto& store = engine::prefs();
+    const float coins = store.getFloat(keys::Coins);
+    if (coins < RescuePrice) {
+        openIAP();
+        return;
+    }
+    playClick();
+    store.setFloat(keys::Coins, coins - RescuePrice);
+    store.setInt(keys::SOS, 1);
+    retryScene(false);
+}
+
+void PauseMenuREAL::goToMenu() {
+    if (loading_) return;
+    playClick();
+    engine::prefs().deleteKey(keys::ChallengeType);
+    engine::Time::setScale(1.0f);
+    loadScene(MenuScene, MenuDelay);
+}
+
+float PauseMenuREAL::getLevel(float xp) { return progression::getLevel(xp); }
+
+void PauseMenuREAL::remapRefs(const engine::CloneMap& map) {
+    map.remap(pauseMenu);
+    map.remap(mapCam);
+    map.remap(Player);
+    map.remap(iapAnim);
+    map.remap(coinsText);
+    map.remap(xpText);
+    map.remap(levelText);
+    map.remap(loadMenu);
+    map.remap(click);
+    map.remap(pauseBtn);
+    map.remap(uic);
+    map.remap(leaveChallengeBtn);
+}
+
+}  // namespace menus
