@@ -23,6 +23,9 @@
 #include "menus/MainMenuAnimations.h"
 #include "menus/Turntable.h"
 #include "scenes/MapPictures.h"
+#include "scenes/MenuWidgets.h"
+#include "scenes/OptionsPanel.h"
+#include "state/Starter.h"
 
 namespace scenes {
 
@@ -30,61 +33,7 @@ namespace {
 
 using namespace engine;
 using namespace engine::ui;
-
-constexpr Color Accent = rgba8(255, 138, 0);
-constexpr Color AccentDark = rgba8(200, 96, 0);
-constexpr Color Go = rgba8(38, 180, 90);
-constexpr Color PanelDark = rgba8(12, 14, 22, 215);
-constexpr Color ButtonDark = rgba8(22, 26, 38, 225);
-constexpr Color White = rgba8(255, 255, 255);
-constexpr Color Muted = rgba8(168, 176, 194);
-
-Place at(Vec2 anchor, float x, float y, float w, float h) { return Place{anchor, Vec2(x, y), Vec2(w, h)}; }
-Place topLeft(float x, float y, float w, float h) { return at(Vec2(0.0f), x, y, w, h); }
-
-Text& label(Object& parent, std::string name, const Place& place, std::string text, float size,
-            TextAlign align = TextAlign::MiddleLeft, Color colour = White, bool bold = false) {
-    Text& t = createText(parent, std::move(name), place, std::move(text), size, align, colour);
-    if (bold) t.style = FontStyle::Bold;
-    return t;
-}
-
-// A menu button: coloured plate, bold label, and an optional accent strip at its left edge.
-Button& menuButton(Object& parent, std::string name, const Place& place, std::string text, Color plate,
-                   float fontSize, bool strip = false) {
-    Button& b = createButton(parent, std::move(name), place, std::move(text), plate, White);
-    if (Object* l = b.object().findChild("Text"))
-        if (Text* t = l->getComponent<Text>()) {
-            t->fontSize = fontSize;
-            t->style = FontStyle::Bold;
-        }
-    if (strip) rectOf(createImage(b.object(), "Strip", topLeft(0, 0, 6, place.size.y), Accent).object());
-    return b;
-}
-
-Object& fullPanel(Object& parent, std::string name) {
-    RectTransform& r = createRect(parent, std::move(name), {});
-    r.stretch();
-    return r.object();
-}
-
-PanelAnimator& makePanel(Object& o, PanelMotion motion, Vec2 hiddenOffset, bool startOn, float duration = 0.3f) {
-    o.addComponent<CanvasGroup>();
-    PanelAnimator& p = o.addComponent<PanelAnimator>();
-    p.motion = motion;
-    p.hiddenOffset = hiddenOffset;
-    p.startOn = startOn;
-    p.duration = duration;
-    return p;
-}
-
-template <class C, class Fn>
-void onClick(Button& b, C& target, Fn fn) {
-    Ref<C> ref(&target);
-    b.onClick.add([ref, fn] {
-        if (C* c = ref.get()) (c->*fn)();
-    });
-}
+using namespace menuui;
 
 // ---- 3D showroom ---------------------------------------------------------------------------
 
@@ -383,6 +332,8 @@ Ref<AudioSource> sound(Scene& scene, const char* name, const char* clip) {
 }  // namespace
 
 void buildMenu(Scene& scene) {
+    // The menu started straight from the command line may be the first run of the game.
+    scene.createObject("Starter").addComponent<state::Starter>();
     menus::DisplayCar* display = nullptr;
     buildShowroom(scene, display);
 
@@ -396,9 +347,8 @@ void buildMenu(Scene& scene) {
     buildMainMenu(root, mm);
     DriveParts drive;
     buildDriveMenu(root, drive);
-    Button *garageBack = nullptr, *optionsBack = nullptr, *aboutBack = nullptr;
+    Button *garageBack = nullptr, *aboutBack = nullptr;
     PanelAnimator& garage = placeholderPanel(root, "GarageMenu", "GARAGE", garageBack);
-    PanelAnimator& options = placeholderPanel(root, "OptionsMenu", "OPTIONS", optionsBack);
     PanelAnimator& about = placeholderPanel(root, "AboutMenu", "ABOUT", aboutBack);
     menus::LoadingMenu& loading = buildLoading(scene);
 
@@ -406,13 +356,13 @@ void buildMenu(Scene& scene) {
 
     Object& menuObj = scene.createObject(menunames::MainMenu);
     auto& anim = menuObj.addComponent<menus::MainMenuAnimations>();
+    anim.click = click;
     anim.mainMenuButtons = mm.buttons;
     anim.mainMenuBg = mm.bg;
     anim.driveMenu = drive.panel;
     anim.garageMenu = &garage;
-    anim.optionsMenu = &options;
+    anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = &about;
-    anim.click = click;
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
@@ -443,11 +393,6 @@ void buildMenu(Scene& scene) {
         a->garageAnim();
         a->ButtonsMain();
         a->bgMain();
-    });
-    optionsBack->onClick.add([a] {
-        if (!a) return;
-        a->optionsAnim();
-        a->ButtonsMain();
     });
     aboutBack->onClick.add([a] {
         if (!a) return;

@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/TextMesh3D.h"
+#include "menus/NumberPlate.h"
 #include "scenes/models/CarBodyShape.h"
 #include "scenes/models/CarCabinMeshes.h"
 #include "scenes/models/CarModel.h"
@@ -273,6 +274,7 @@ private:
             auto& tm = label.addComponent<engine::TextMesh3D>(text);
             tm.characterSize = 0.08f;
             tm.colour = {0.05f, 0.05f, 0.08f, 1.0f};
+            label.addComponent<menus::NumberPlate>().PlateText = tm;  // the player's plate once the game runs
             return p;
         };
         // The text faces -z, so the rear plate reads from behind and the front one is turned.

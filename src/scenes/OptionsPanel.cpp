@@ -1,0 +1,107 @@
+#include "scenes/OptionsPanel.h"
+
+#include <array>
+#include <string>
+
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "menus/MainMenuAnimations.h"
+#include "menus/OptionsMenu.h"
+#include "scenes/MenuWidgets.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace menuui;
+
+constexpr float CardW = 900.0f, CardH = 560.0f;
+constexpr float RowX = 60.0f, ValueX = 340.0f, ValueW = 480.0f, RowH = 64.0f;
+
+// A caption on the left of a row.
+void caption(Object& page, const char* name, float y) {
+    label(page, std::string(name) + " Caption", topLeft(RowX, y, 260, RowH), name, 26.0f, TextAlign::MiddleLeft, Muted,
+          true);
+}
+
+// A row whose button cycles through choices: one label per choice, the stored one shown.
+template <size_t N>
+Button& choiceRow(Object& page, const char* name, float y, const std::array<const char*, N>& choices,
+                  std::array<Ref<Object>, N>& icons) {
+    caption(page, name, y);
+    Button& b = menuButton(page, name, topLeft(ValueX, y, ValueW, RowH), "", ButtonDark, 26.0f, true);
+    for (size_t i = 0; i < N; ++i) {
+        Text& t = label(b.object(), std::string(name) + " " + std::to_string(i), {}, choices[i], 26.0f,
+                        TextAlign::MiddleCenter, White, true);
+        rectOf(t.object()).stretch();
+        t.object().setActive(i == 0);
+        icons[i] = t.object();
+    }
+    label(b.object(), "Next", at(Vec2(1.0f, 0.5f), -20, 0, 40, RowH), "▶", 22.0f, TextAlign::MiddleRight, Accent);
+    return b;
+}
+
+InputField& textRow(Object& page, const char* name, float y, size_t limit) {
+    caption(page, name, y);
+    InputField& f = createInputField(page, name, topLeft(ValueX, y, ValueW, RowH), "", 28.0f);
+    f.characterLimit = limit;
+    return f;
+}
+
+}  // namespace
+
+OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
+    OptionsPanel out;
+    Object& panel = fullPanel(root, "OptionsMenu");
+    out.panel = &makePanel(panel, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
+    auto& menu = panel.addComponent<menus::OptionsMenu>();
+    out.menu = &menu;
+    menu.anim = anim;
+    menu.click = anim.click;
+
+    // Nearly opaque: the main menu's title and player card stay behind it.
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), rgba8(12, 14, 22, 248));
+    Object& c = card.object();
+    createImage(c, "Strip", topLeft(0, 0, CardW, 4), Accent);
+    label(c, "Title", topLeft(RowX, 24, 500, 64), "OPTIONS", 48.0f, TextAlign::MiddleLeft, White, true);
+
+    // Page one: how the car is driven.
+    Object& drive = createRect(c, "Page Controls", topLeft(0, 110, CardW, 340)).object();
+    onClick(choiceRow<6>(drive, "STEERING", 0,
+                         {"WHEEL, LEFT", "WHEEL, RIGHT", "ARROWS, LEFT", "ARROWS, RIGHT", "TILT, LEFT", "TILT, RIGHT"},
+                         menu.steering),
+            menu, &menus::OptionsMenu::steerSelect);
+    caption(drive, "SENSITIVITY", 90);
+    Slider& slider = createSlider(drive, "Sensitivity", topLeft(ValueX, 90 + 22, ValueW - 110, 20));
+    menu.sensit = slider;
+    menu.sensitivityFill = label(drive, "Sensitivity Value", topLeft(ValueX + ValueW - 90, 90, 90, RowH), "50%", 28.0f,
+                                 TextAlign::MiddleRight, White, true);
+    Ref<menus::OptionsMenu> ref(&menu);
+    slider.onValueChanged.add([ref](float v) {
+        if (ref) ref->fillUpdate(v);
+    });
+    onClick(choiceRow<2>(drive, "PEDALS", 180, {"BUTTONS", "SLIDERS"}, menu.pedals), menu,
+            &menus::OptionsMenu::setPedals);
+
+    // Page two: the look of the game and the player.
+    Object& game = createRect(c, "Page Game", topLeft(0, 110, CardW, 340)).object();
+    onClick(choiceRow<3>(game, "GRAPHICS", 0, {"BALANCED", "BEST LOOKING", "FASTEST"}, menu.resolution), menu,
+            &menus::OptionsMenu::resolutionsSelect);
+    onClick(choiceRow<2>(game, "UNITS", 80, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,
+            &menus::OptionsMenu::unitSelect);
+    menu.nicknameInput = textRow(game, "NAME", 160, 16);
+    menu.plateInput = textRow(game, "PLATE", 240, 8);
+    menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
+
+    onClick(menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72), "MORE OPTIONS", ButtonDark,
+                       26.0f, true),
+            menu, &menus::OptionsMenu::pageSwitch);
+    onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -36, 260, 72), "BACK", ButtonDark, 30.0f),
+            menu, &menus::OptionsMenu::goBack);
+    return out;
+}
+
+}  // namespace scenes

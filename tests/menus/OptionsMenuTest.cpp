@@ -1,0 +1,155 @@
+// The options panel of the menu scene as built for the game, pressed through its buttons:
+// the six steering states, the sensitivity floor, the quality choice applied at once, the
+// units and pedal switches, the pages, and name and plate stored on leaving.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/platform/Quality.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/TextMesh3D.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "menus/MenuFixture.h"
+#include "menus/NumberPlate.h"
+#include "menus/OptionsMenu.h"
+#include "scenes/MenuScene.h"
+#include "state/Keys.h"
+#include "state/Starter.h"
+
+namespace {
+
+namespace names = scenes::menunames;
+
+class OptionsMenuTest : public menustest::MenuTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(state::runFirstStart(engine::prefs()));
+        qualityBefore = engine::platform::Quality::level();
+    }
+    void TearDown() override { engine::platform::Quality::setLevel(qualityBefore); }
+
+    void openOptions() {
+        start(scenes::buildMenu);
+        eng.runFor(0.5);  // the button column slides in
+        tap(names::OptionsButton);
+        ASSERT_TRUE(panel("OptionsMenu").isOn());
+    }
+    menus::OptionsMenu& options() { return *object("OptionsMenu").getComponent<menus::OptionsMenu>(); }
+    std::pair<int, int> steeringKeys() { return {store->getInt(keys::Steering), store->getInt(keys::LR)}; }
+    // The one label of a choice row that shows.
+    int shownChoice(const std::string& row, int count) {
+        int shown = -1;
+        for (int i = 0; i < count; ++i)
+            if (scene().find(row + " " + std::to_string(i))) {
+                EXPECT_EQ(shown, -1) << row << ": two choices show";
+                shown = i;
+            }
+        return shown;
+    }
+
+    int qualityBefore = 0;
+};
+
+TEST_F(OptionsMenuTest, SixSteeringPressesComeBackToTheStart) {
+    store->setInt(keys::Steering, 0);
+    store->setInt(keys::LR, 0);
+    openOptions();
+    const std::pair<int, int> cycle[] = {{0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        tap("STEERING", 0.0);
+        EXPECT_EQ(steeringKeys(), cycle[i]) << "press " << i + 1;
+        EXPECT_EQ(shownChoice("STEERING", 6), 2 * cycle[i].first + cycle[i].second);
+    }
+}
+
+TEST_F(OptionsMenuTest, AStoredSteeringAboveTwoCountsAsTilt) {
+    store->setInt(keys::Steering, 7);
+    store->setInt(keys::LR, 1);
+    openOptions();
+    EXPECT_EQ(shownChoice("STEERING", 6), 5);
+    tap("STEERING", 0.0);
+    EXPECT_EQ(steeringKeys(), std::make_pair(0, 0));
+}
+
+TEST_F(OptionsMenuTest, SensitivityShowsWhatTheSliderSaysButStoresAtLeastTen) {
+    openOptions();
+    menus::OptionsMenu& m = options();
+    EXPECT_EQ(m.sensitivityFill->text, "50%") << "the first run's sensitivity";
+    EXPECT_FLOAT_EQ(m.sensit->value(), 0.5f);
+    m.sensit->setValue(0.05f);
+    EXPECT_EQ(m.sensitivityFill->text, "5%");
+    EXPECT_EQ(store->getFloat(keys::steeringSensitivity), menus::MinSensitivity);
+    m.sensit->setValue(0.736f);
+    EXPECT_EQ(m.sensitivityFill->text, "74%");
+    EXPECT_NEAR(store->getFloat(keys::steeringSensitivity), 73.6f, 1e-3f);
+}
+
+TEST_F(OptionsMenuTest, GraphicsChoiceAppliesItsQualityAtOnce) {
+    store->setInt(keys::Resolution, 1);
+    openOptions();
+    tap("OptionsMenuPage", 0.0);
+    ASSERT_EQ(options().index, 1);
+    EXPECT_EQ(shownChoice("GRAPHICS", 3), 1);
+    const std::pair<int, int> steps[] = {{2, 0}, {0, 2}, {1, 3}};
+    for (auto [choice, level] : steps) {
+        tap("GRAPHICS", 0.0);
+        EXPECT_EQ(store->getInt(keys::Resolution), choice);
+        EXPECT_EQ(engine::platform::Quality::level(), level);
+        EXPECT_EQ(shownChoice("GRAPHICS", 3), choice);
+    }
+    tap("OptionsMenuPage", 0.0);
+    EXPECT_EQ(options().index, 0);
+    EXPECT_TRUE(scene().find("STEERING")) << "page one again";
+    EXPECT_FALSE(scene().find("GRAPHICS"));
+}
+
+TEST_F(OptionsMenuTest, UnitsAndPedalsSwitchBetweenTheirTwoChoices) {
+    store->setInt(keys::Metrics, 5);  // any non-zero is imperial
+    openOptions();
+    EXPECT_EQ(shownChoice("PEDALS", 2), 0);
+    tap("PEDALS", 0.0);
+    EXPECT_EQ(store->getInt(keys::Pedals), 1);
+    tap("PEDALS", 0.0);
+    EXPECT_EQ(store->getInt(keys::Pedals), 0);
+    tap("OptionsMenuPage", 0.0);
+    EXPECT_EQ(shownChoice("UNITS", 2), 1);
+    tap("UNITS", 0.0);
+    EXPECT_EQ(store->getInt(keys::Metrics), 0);
+    EXPECT_EQ(shownChoice("UNITS", 2), 0);
+}
+
+TEST_F(OptionsMenuTest, LeavingStoresNameAndPlateButAnEmptiedFieldKeepsTheOldOne) {
+    openOptions();
+    menus::OptionsMenu& m = options();
+    EXPECT_EQ(m.nicknameInput->text(), "Player");
+    m.nicknameInput->setText("");
+    m.plateInput->setText("TAR 42");
+    tap("OptionsMenuBack");
+    EXPECT_FALSE(panel("OptionsMenu").isOn());
+    EXPECT_TRUE(panel("MainMenuButtons").isOn());
+    EXPECT_EQ(store->getString(keys::Name), "Player");
+    EXPECT_EQ(store->getString(keys::Plate), "TAR 42");
+}
+
+TEST_F(OptionsMenuTest, OpeningTheMenuEndsAnyChallenge) {
+    store->setInt(keys::ChallengeType, 4);
+    start(scenes::buildMenu);
+    EXPECT_FALSE(store->hasKey(keys::ChallengeType));
+}
+
+// Every car model's plates show the stored plate, or "player" when it is empty.
+TEST_F(OptionsMenuTest, PlatesShowTheStoredPlate) {
+    start(scenes::buildMenu);
+    auto plates = scene().findComponents<menus::NumberPlate>();
+    ASSERT_GE(plates.size(), 2u) << "front and rear plate of the display car";
+    for (const auto& [stored, shown] : {std::pair<const char*, const char*>{"TAR 42", "TAR 42"}, {"", "player"}}) {
+        store->setString(keys::Plate, stored);
+        eng.frame(1.0f / 60.0f);
+        for (menus::NumberPlate* p : plates) EXPECT_EQ(p->PlateText->text(), shown);
+    }
+}
+
+}  // namespace
