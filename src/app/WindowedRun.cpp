@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -52,6 +53,7 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
         return 3;
     }
     int exitCode = 0;
+    engine::platform::Browser::setEnabled(true);  // a desktop session: links open its browser
     {
         engine::RenderModule renderer(*window);
         engine::Window& win = *window;

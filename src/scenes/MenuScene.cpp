@@ -24,6 +24,7 @@
 #include "menus/Turntable.h"
 #include "scenes/MapPictures.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/AboutPanel.h"
 #include "scenes/OptionsPanel.h"
 #include "state/Starter.h"
 
@@ -347,9 +348,8 @@ void buildMenu(Scene& scene) {
     buildMainMenu(root, mm);
     DriveParts drive;
     buildDriveMenu(root, drive);
-    Button *garageBack = nullptr, *aboutBack = nullptr;
+    Button* garageBack = nullptr;
     PanelAnimator& garage = placeholderPanel(root, "GarageMenu", "GARAGE", garageBack);
-    PanelAnimator& about = placeholderPanel(root, "AboutMenu", "ABOUT", aboutBack);
     menus::LoadingMenu& loading = buildLoading(scene);
 
     display->carLabel = mm.carName;
@@ -362,7 +362,7 @@ void buildMenu(Scene& scene) {
     anim.driveMenu = drive.panel;
     anim.garageMenu = &garage;
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
-    anim.aboutMenu = &about;
+    anim.aboutMenu = buildAboutPanel(root, anim).panel;
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
@@ -393,11 +393,6 @@ void buildMenu(Scene& scene) {
         a->garageAnim();
         a->ButtonsMain();
         a->bgMain();
-    });
-    aboutBack->onClick.add([a] {
-        if (!a) return;
-        a->aboutAnim();
-        a->ButtonsMain();
     });
 }
 
