@@ -25,6 +25,7 @@
 #include "scenes/MapPictures.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/AboutPanel.h"
+#include "scenes/GaragePanel.h"
 #include "scenes/OptionsPanel.h"
 #include "state/Starter.h"
 
@@ -348,8 +349,6 @@ void buildMenu(Scene& scene) {
     buildMainMenu(root, mm);
     DriveParts drive;
     buildDriveMenu(root, drive);
-    Button* garageBack = nullptr;
-    PanelAnimator& garage = placeholderPanel(root, "GarageMenu", "GARAGE", garageBack);
     menus::LoadingMenu& loading = buildLoading(scene);
 
     display->carLabel = mm.carName;
@@ -360,9 +359,12 @@ void buildMenu(Scene& scene) {
     anim.mainMenuButtons = mm.buttons;
     anim.mainMenuBg = mm.bg;
     anim.driveMenu = drive.panel;
-    anim.garageMenu = &garage;
+    anim.garageMenu = buildGaragePanel(root, anim, *display).panel;
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = buildAboutPanel(root, anim).panel;
+    // The coin shop comes with the store; until then its panel says so, over the garage.
+    Button* shopBack = nullptr;
+    anim.iapMenu = &placeholderPanel(root, "CoinShop", "COIN SHOP", shopBack);
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
@@ -386,14 +388,7 @@ void buildMenu(Scene& scene) {
     onClick(*drive.play, dm, &menus::DriveMenu::playMap);
     onClick(*drive.back, dm, &menus::DriveMenu::goBack);
 
-    // The stand-in panels' back buttons pair each toggle their opening made.
-    Ref<menus::MainMenuAnimations> a(&anim);
-    garageBack->onClick.add([a] {
-        if (!a) return;
-        a->garageAnim();
-        a->ButtonsMain();
-        a->bgMain();
-    });
+    onClick(*shopBack, anim, &menus::MainMenuAnimations::iapOpen);
 }
 
 }  // namespace scenes
