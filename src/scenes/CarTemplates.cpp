@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "menus/CarColor.h"
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
@@ -146,7 +147,9 @@ engine::Object& buildDisplayCar(engine::Scene& scene, const CarSpec& data, int c
     engine::Object& car = scene.createObject(data.name);
     car.transform().localPosition = position;
     car.transform().localRotation = rotation;
-    scenes::CarModelBuilder(data, carIndex).build(car);
+    scenes::CarModel& model = scenes::CarModelBuilder(data, carIndex).build(car);
+    // The garage previews its paint choices on this car.
+    if (auto* colours = model.getComponent<menus::CarColor>()) colours->display = true;
     return car;
 }
 

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/ui/RectTransform.h"
+#include "menus/CarColorGenerator.h"
 #include "menus/DisplayCar.h"
 #include "menus/GarageMenu.h"
 #include "menus/MainMenuAnimations.h"
 #include "scenes/MenuWidgets.h"
+#include "state/Format.h"
 
 namespace scenes {
 
@@ -17,6 +19,58 @@ using namespace menuui;
 namespace {
 
 constexpr Color Track = rgba8(48, 52, 66);
+constexpr float ContentY = 144.0f;  // below the two rows of section tabs
+
+template <class Fn>
+Button& garageButton(Object& parent, const std::string& name, const Place& place, const std::string& text, Color plate,
+                     float size, menus::GarageMenu& menu, Fn fn, bool strip = false) {
+    Button& b = menuButton(parent, name, place, text, plate, size, strip);
+    Ref<menus::GarageMenu> ref(&menu);
+    b.onClick.add([ref, fn] {
+        if (ref) fn(*ref);
+    });
+    return b;
+}
+
+// The paint and rim swatches: the fifteen palette colours and the buy button.
+Object& colourSection(Object& card, menus::GarageMenu& menu) {
+    Object& section = createRect(card, "Colours", topLeft(0, 0, 540, 470)).object();
+    const auto& palette = menus::CarColorGenerator::shared().colours;
+    for (int i = 0; i < menus::CarColorGenerator::count; ++i) {
+        const engine::Vec4& c = palette[size_t(i)];
+        const Place place = topLeft(24.0f + float(i % 5) * 100.0f, ContentY + float(i / 5) * 64.0f, 88, 52);
+        Button& swatch = createButton(section, "Colour " + std::to_string(i), place, "", Color(c.r, c.g, c.b, 1.0f));
+        Ref<menus::GarageMenu> ref(&menu);
+        swatch.onClick.add([ref, i] {
+            if (ref) ref->setColor(i);
+        });
+    }
+    garageButton(section, "BuyColour", topLeft(24, ContentY + 192, 240, 56),
+                 "BUY  " + fmt::grouped0(menus::PaintPrice), Go, 24.0f, menu, [](menus::GarageMenu& m) { m.buyColor(); });
+    return section;
+}
+
+// The five window tints, each with its price, and the buy button.
+Object& tintSection(Object& card, menus::GarageMenu& menu) {
+    Object& section = createRect(card, "Tints", topLeft(0, 0, 540, 470)).object();
+    for (int i = 0; i < menus::TintCount; ++i) {
+        const float x = 24.0f + float(i) * 100.0f;
+        createImage(section, "Tint Back " + std::to_string(i), topLeft(x, ContentY, 88, 88), rgba8(200, 210, 220))
+            .raycastTarget = false;
+        const engine::Vec4 c = menus::tintColour(i);
+        Button& swatch = createButton(section, "Tint " + std::to_string(i), topLeft(x, ContentY, 88, 88), "",
+                                      Color(c.r, c.g, c.b, c.a));
+        Ref<menus::GarageMenu> ref(&menu);
+        swatch.onClick.add([ref, i] {
+            if (ref) ref->setTint(i);
+        });
+        label(section, "Tint Price " + std::to_string(i), topLeft(x, ContentY + 96, 88, 30),
+              fmt::grouped0(menus::GarageMenu::tintPrice(i)), 18.0f, TextAlign::MiddleCenter, White, true);
+    }
+    garageButton(section, "BuyTint", topLeft(24, ContentY + 192, 240, 56), "BUY TINT", Go, 24.0f, menu,
+                 [](menus::GarageMenu& m) { m.buyTint(); });
+    return section;
+}
 
 // "HORSEPOWER  [=====     ]  365"
 Image& statRow(Object& card, const char* name, float y, Ref<Text>& value) {
@@ -35,7 +89,7 @@ Image& statRow(Object& card, const char* name, float y, Ref<Text>& value) {
 // One stage card of the tuning menu: title, effect, price and its BUY button.
 void stageCard(Object& parent, menus::GarageMenu& menu, int k) {
     const float x = 24.0f + float(k) * 168.0f;
-    Image& card = createImage(parent, "Stage " + std::to_string(k + 1), topLeft(x, 80, 156, 220), ButtonDark);
+    Image& card = createImage(parent, "Stage " + std::to_string(k + 1), topLeft(x, ContentY, 156, 220), ButtonDark);
     Object& c = card.object();
     menu.stageTitle[size_t(k)] = label(c, "Title", at(Vec2(0.5f, 0.0f), 0, 14, 150, 34), "", 22.0f,
                                        TextAlign::MiddleCenter, White, true);
@@ -126,30 +180,30 @@ GaragePanel buildGaragePanel(Object& root, menus::MainMenuAnimations& anim, menu
     Object& tuning = fullPanel(root, "TuningMenu");
     out.tuning = &makePanel(tuning, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
     anim.customMenu = out.tuning;
-    Image& tcard = createImage(tuning, "Card", at(Vec2(1.0f, 0.0f), -40, 120, 540, 440), rgba8(12, 14, 22, 248));
+    // Over the car's figures on the left, so the car on the turntable shows the preview.
+    Image& tcard = createImage(tuning, "Card", topLeft(40, 104, 540, 490), rgba8(12, 14, 22, 248));
     Object& t = tcard.object();
     createImage(t, "Strip", topLeft(0, 0, 540, 4), Accent);
-    const char* tabs[] = {"ENGINE", "BRAKES", "TYRES"};
-    for (int s = 0; s < 3; ++s) {
-        Button& tab = menuButton(t, tabs[s], topLeft(24.0f + float(s) * 168.0f, 16, 156, 52), tabs[s], ButtonDark,
-                                 22.0f, true);
-        Ref<menus::GarageMenu> ref(&menu);
-        tab.onClick.add([ref, s] {
-            if (ref) ref->tuneSelect(s);
-        });
-    }
+    const char* tabs[] = {"ENGINE", "BRAKES", "TYRES", "PAINT", "TINT", "RIMS"};
+    for (int s = 0; s < 6; ++s)
+        garageButton(t, tabs[s], topLeft(24.0f + float(s % 3) * 168.0f, 16.0f + float(s / 3) * 60.0f, 156, 52),
+                     tabs[s], ButtonDark, 22.0f, menu, [s](menus::GarageMenu& m) { m.tuneSelect(s); }, true);
     Object& stagesRoot = createRect(t, "Stages", topLeft(0, 0, 540, 440)).object();
     menu.tuneInfo = stagesRoot;
     for (int k = 0; k < 3; ++k) stageCard(stagesRoot, menu, k);
     // Locks over the later stages until the one before is bought.
     for (int k = 1; k < 3; ++k) {
         Image& lock = createImage(stagesRoot, "Lock " + std::to_string(k + 1),
-                                  topLeft(24.0f + float(k) * 168.0f, 80, 156, 220), rgba8(8, 10, 16, 225));
+                                  topLeft(24.0f + float(k) * 168.0f, ContentY, 156, 220), rgba8(8, 10, 16, 225));
         Text& word = label(lock.object(), "Text", {}, "LOCKED", 22.0f, TextAlign::MiddleCenter, Muted, true);
         rectOf(word.object()).stretch();
         menu.stageLocks[size_t(k - 1)] = lock.object();
     }
-    Button& close = menuButton(t, "TuningClose", at(Vec2(0.5f, 1.0f), 0, -24, 220, 64), "DONE", ButtonDark, 26.0f);
+    menu.colorInfo = colourSection(t, menu);
+    menu.windowInfo = tintSection(t, menu);
+    menu.colorInfo->setActive(false);
+    menu.windowInfo->setActive(false);
+    Button& close = menuButton(t, "TuningClose", at(Vec2(0.5f, 1.0f), 0, -16, 220, 64), "DONE", ButtonDark, 26.0f);
     onClick(close, menu, &menus::GarageMenu::tuneMenuOpen);
     return out;
 }

@@ -68,11 +68,13 @@ TEST(CommandLine, HeadlessIntroRunsFirstStartAndMovesOnToTheMenu) {
                              "CarPrice6 float 700000\n"})
         EXPECT_NE(dump.out.find(line), std::string::npos) << line << " in\n" << dump.out;
     // One key per line, sorted by key, and nothing but the first run's keys (and the
-    // level the main menu stores once it shows, and the car its turntable shows).
+    // level the main menu stores once it shows, and the car its turntable shows with that
+    // car's paint previews).
     const std::vector<std::string> families{"CarHpTxt", "CarTqTxt", "CarHp", "CarBrk", "CarGrip",
                                             "FuelCar", "CarPrice", "CarPriceXp"};
     const std::vector<std::string> single{"CarBuy0", "Coins", "XP", "Name", "Plate", "steeringSensitivity",
-                                          "Start", "Level", "CurrentCar"};
+                                          "Start", "Level", "CurrentCar", "ViewColor0", "ViewTint0",
+                                          "ViewRimColor0"};
     std::istringstream lines(dump.out);
     std::string prev, line;
     int familyKeys = 0;

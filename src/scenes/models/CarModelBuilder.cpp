@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/TextMesh3D.h"
+#include "menus/CarColor.h"
 #include "menus/NumberPlate.h"
 #include "scenes/models/CarBodyShape.h"
 #include "scenes/models/CarCabinMeshes.h"
@@ -75,6 +76,12 @@ public:
         buildWheels();
         MeshRenderer& shadow = engine::shapes::addBlobShadow(root_, shape_.width() * 1.15f, shape_.length() * 1.08f);
         shadow.transform().localPosition.y += shape_.ground();
+        // The paint, rims and tint bought in the garage.
+        auto& colours = root_.addComponent<menus::CarColor>();
+        colours.CurrentCar = model_.carIndex;
+        colours.Paint = model_.paint;
+        colours.WindowTint = model_.glass;
+        colours.Rims = model_.rims;
         return model_;
     }
 
