@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "menus/CarColor.h"
+#include "vehicle/CarCollisionFX.h"
+#include "vehicle/CarDamage.h"
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
@@ -139,6 +141,16 @@ engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int ca
     addBrakeEffects(car, model);
     addParkingSensor(car, data, controls);
     addShadow(car);
+    // Dents on the body panels, sparks where it touches.
+    auto& damage = car.addComponent<CarDamage>();
+    for (const auto& r : model.paint) damage.MeshList.push_back(r);
+    // Sized for our cars: a dent spreads over about a door's width, a town crash (50 km/h)
+    // pushes the panel in a few centimetres, and the push bends towards the car's middle.
+    damage.demolutionRange = 1.4f;
+    damage.maxMoveDelta = 0.12f;
+    damage.maxCollisionStrength = 40.0f;
+    damage.impactDirManipulator = 0.75f;
+    car.addComponent<CarCollisionFX>().partSys = &CarCollisionFX::sparks;
     return car;
 }
 
