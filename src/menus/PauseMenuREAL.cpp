@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Format.h"
 #include "state/Keys.h"
@@ -141,6 +143,48 @@ void PauseMenuREAL::goToMenu() {
     loadScene(MenuScene, MenuDelay);
 }
 
+void PauseMenuREAL::showScreenshotElements(bool on) {
+    for (const auto& r : screenshotElements)
+        if (engine::Object* o = r.get()) o->setActive(on);
+}
+
+void PauseMenuREAL::openScreenshot() {
+    if (engine::Object* b = pauseBtn.get()) b->setActive(false);
+    engine::Time::setScale(0.0f);
+    engine::Audio::setVolume(0.0f);
+    if (dashboard::CarUIControls* u = uic.get()) u->closeUI();
+    if (pauseMenu) pauseMenu->setBool("on", false);
+    showScreenshotElements(true);
+}
+
+void PauseMenuREAL::closeScreenshot() {
+    if (engine::Object* b = pauseBtn.get()) b->setActive(true);
+    if (dashboard::CarUIControls* u = uic.get()) u->openUI();
+    if (pauseMenu) pauseMenu->setBool("on", true);
+    showScreenshotElements(false);
+}
+
+void PauseMenuREAL::takeScreenshot() { startRoutine(takescrn()); }
+
+std::string PauseMenuREAL::screenshotName(const std::tm& t) {
+    char buf[64];
+    std::strftime(buf, sizeof buf, "MotrizenScreenshot%d-%m-%Y-%H-%M-%S.png", &t);
+    return buf;
+}
+
+engine::Routine PauseMenuREAL::takescrn() {
+    // Real time: the game is frozen while the picture is taken.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string path = (engine::platform::dataFolder() / screenshotName(local)).string();
+    showScreenshotElements(false);
+    co_await engine::waitRealSeconds(0.5f);
+    engine::ScreenCapture::request(path);
+    co_await engine::waitRealSeconds(1.0f);
+    showScreenshotElements(true);
+}
+
 float PauseMenuREAL::getLevel(float xp) { return progression::getLevel(xp); }
 
 void PauseMenuREAL::remapRefs(const engine::CloneMap& map) {
@@ -156,6 +200,7 @@ void PauseMenuREAL::remapRefs(const engine::CloneMap& map) {
     map.remap(pauseBtn);
     map.remap(uic);
     map.remap(leaveChallengeBtn);
+    for (auto& r : screenshotElements) map.remap(r);
 }
 
 }  // namespace menus

@@ -4,6 +4,8 @@
 // zoom, the coin shop, a paid rescue with a full tank ("SOS"), retry of the map (keeping a
 // running challenge), leaving the challenge and the way back to the main menu. Escape
 // opens and closes it on a desktop. It also puts the selector in D when the map starts.
+#include <ctime>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -45,6 +47,8 @@ public:
     engine::Ref<dashboard::CarUIControls> uic;
     // Shown only while a challenge runs (the button that leaves it).
     engine::Ref<engine::Object> leaveChallengeBtn;
+    // The screenshot-mode controls, shown only in that mode.
+    std::vector<engine::Ref<engine::Object>> screenshotElements;
 
     void start() override;
     void update() override;
@@ -58,6 +62,12 @@ public:
     void delChal();
     void SOS();
     void goToMenu();
+    // Screenshot mode, entered from the open pause menu: everything hidden but its controls.
+    void openScreenshot();
+    void closeScreenshot();
+    void takeScreenshot();
+    // "MotrizenScreenshot24-05-2021-18-07-59.png" for that local time.
+    static std::string screenshotName(const std::tm& localTime);
 
     // Shows the loading overlay, waits `w` seconds of game time, then loads scene `s`.
     // A second call while one waits is ignored, so a double tap never loads (or pays) twice.
@@ -70,6 +80,8 @@ public:
 
 private:
     engine::Routine loadSequence(int s, float w);
+    engine::Routine takescrn();
+    void showScreenshotElements(bool on);
     void playClick();
 
     bool loading_ = false;

@@ -146,7 +146,9 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
 
     const hud::ControlsHud controls = hud::buildControlsHud(scene);
     const hud::DashboardHud dash = hud::buildDashboardHud(scene);
+    // What photo mode hides: the controls and the dashboard.
     dash.uiControls->allUI.emplace_back(controls.canvas->object());
+    if (dash.canvas) dash.uiControls->allUI.emplace_back(dash.canvas->object());
     // The dashboard's small screen: the GPS map, and the rear view once the rig exists.
     links.speedometer = dash.speedometer;
     links.gpsTexture = dashboard::buildGpsMap(scene).texture();

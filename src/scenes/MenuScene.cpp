@@ -21,10 +21,12 @@
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuAnimations.h"
+#include "menus/ScreenshotGallery.h"
 #include "menus/Turntable.h"
 #include "scenes/MapPictures.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/AboutPanel.h"
+#include "scenes/GalleryPanel.h"
 #include "scenes/GaragePanel.h"
 #include "scenes/OptionsPanel.h"
 #include "state/Starter.h"
@@ -113,6 +115,7 @@ struct MainMenuParts {
     Button* options = nullptr;
     Button* about = nullptr;
     Button* help = nullptr;
+    Button* photos = nullptr;
     Text* name = nullptr;
     Text* xp = nullptr;
     Text* level = nullptr;
@@ -155,6 +158,7 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     // Help button under the card.
     Button& help = menuButton(bg, menunames::HelpButton, at(Vec2(1.0f, 0.0f), -40, 156, 64, 64), "?", ButtonDark, 34.0f);
     out.help = &help;
+    out.photos = &menuButton(bg, "PhotosButton", at(Vec2(1.0f, 0.0f), -116, 156, 140, 64), "PHOTOS", ButtonDark, 24.0f);
 
     // The car's name, under the turntable.
     out.carName = &label(bg, "CarName", at(Vec2(1.0f, 1.0f), -60, -44, 600, 50), "", 34.0f, TextAlign::MiddleRight,
@@ -389,6 +393,9 @@ void buildMenu(Scene& scene) {
     onClick(*drive.back, dm, &menus::DriveMenu::goBack);
 
     onClick(*shopBack, anim, &menus::MainMenuAnimations::iapOpen);
+    // The photo gallery, opened from beside the help button.
+    menus::ScreenshotGallery& gallery = buildGalleryPanel(root, menuObj);
+    onClick(*mm.photos, gallery, &menus::ScreenshotGallery::openGallery);
 }
 
 }  // namespace scenes

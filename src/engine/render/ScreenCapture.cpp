@@ -7,6 +7,12 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+// Static, so a tool that brings its own copy of the decoder still links.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
 
 namespace engine {
 
@@ -51,6 +57,20 @@ void ScreenCapture::flipRows(std::vector<uint8_t>& rgba, int width, int height) 
     for (int y = 0; y < height / 2; ++y)
         std::swap_ranges(rgba.begin() + long(row * size_t(y)), rgba.begin() + long(row * size_t(y + 1)),
                          rgba.begin() + long(row * size_t(height - 1 - y)));
+}
+
+bool ScreenCapture::loadImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) {
+        log::warn("render", "cannot read the picture '" + path + "': " + stbi_failure_reason());
+        return false;
+    }
+    rgba.assign(data, data + size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    width = w;
+    height = h;
+    return true;
 }
 
 }  // namespace engine

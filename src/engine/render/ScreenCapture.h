@@ -17,6 +17,9 @@ public:
 
     // Writes RGBA8 pixels (first row at the top) as a PNG; false (logged) on failure.
     static bool savePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+    // Reads a PNG (or JPEG) file as RGBA8, first row at the top; false (logged) when the file is
+    // missing or not an image.
+    static bool loadImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
     // Flips rows in place (GL reads the bottom row first).
     static void flipRows(std::vector<uint8_t>& rgba, int width, int height);
 };

@@ -124,6 +124,18 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
                                  });
     hud.mainMenu = &button(panel, "Main Menu", {Vec2(0.0f), at(1, 2), size}, "MAIN MENU", menu,
                            [](menus::PauseMenuREAL& m) { m.goToMenu(); });
+    hud.photo = &button(panel, "Photo", {Vec2(0.0f), at(0, 3), size}, "PHOTO MODE", menu,
+                        [](menus::PauseMenuREAL& m) { m.openScreenshot(); });
+
+    // Photo mode: only the shutter and the way back show.
+    Button& shutter = button(root, "Shutter", {Vec2(1.0f, 0.5f), Vec2(-40, 0), Vec2(150, 150)}, "SNAP", menu,
+                             [](menus::PauseMenuREAL& m) { m.takeScreenshot(); }, Accent);
+    Button& photoBack = button(root, "Photo Back", {Vec2(0.0f), Vec2(20, 20), Vec2(160, 64)}, "BACK", menu,
+                               [](menus::PauseMenuREAL& m) { m.closeScreenshot(); });
+    for (Button* b : {&shutter, &photoBack}) {
+        b->object().setActive(false);
+        menu.screenshotElements.emplace_back(&b->object());
+    }
 
     // The coin shop comes with the store; until then its panel says so.
     Object& shop = createImage(root, "Coin Shop", {Vec2(0.5f), Vec2(0.0f), Vec2(640, 340)}, PanelColour).object();

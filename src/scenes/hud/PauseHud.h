@@ -34,6 +34,7 @@ struct PauseHud {
     engine::ui::Button* leaveChallenge = nullptr;
     engine::ui::Button* shop = nullptr;
     engine::ui::Button* mainMenu = nullptr;
+    engine::ui::Button* photo = nullptr;
     engine::ui::PanelAnimator* shopPanel = nullptr;
     engine::ui::Button* shopClose = nullptr;
     engine::Object* loading = nullptr;
