@@ -22,6 +22,8 @@
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
 #include "scenes/hud/PauseHud.h"
+#include "scenes/hud/DistanceHud.h"
+#include "challenges/DistanceChallenge.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
@@ -110,6 +112,26 @@ void addActivities(engine::Scene& scene, const maps::MapData& map, const maps::M
     }
 }
 
+// Reference run of the distance challenges on this map: the distance that pays exactly the
+// reference coins and experience (more pays more).
+constexpr float ReferenceDistanceKm = 6.0f;
+constexpr int ReferenceCoins = 3000;
+constexpr int ReferenceXp = 150;
+
+// The distance runs (codes 5 and 6), waiting switched off until the manager starts one.
+void addDistanceRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMenuREAL& pause) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    if (!cm) return;
+    challenges::DistanceChallenge& run = hud::buildDistanceHud(scene, pause);
+    run.track = map.track;
+    run.bestDistance = ReferenceDistanceKm;
+    run.bestCoins = ReferenceCoins;
+    run.bestXP = ReferenceXp;
+    cm->distanceTimed.emplace_back(run.object());
+    cm->distanceNoCarHit.emplace_back(run.object());
+    run.object().setActive(false);
+}
+
 // What is left of a map that does not load: a word on screen and the way back.
 void buildMapError(engine::Scene& scene, const std::string& mapPath) {
     engine::Object& cam = scene.createObject("Main Camera");
@@ -155,6 +177,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addActivities(scene, *map, world);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
+    addDistanceRuns(scene, *map, *pause.menu);
     return true;
 }
 

@@ -85,6 +85,8 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
     EXPECT_EQ(anyOn(cm->race), c.code == challenges::codes::Race);
     EXPECT_EQ(allOn(cm->dragRace), c.code == challenges::codes::DragRace);
     EXPECT_EQ(allOn(cm->parkingChallenge), c.code == challenges::codes::Parking);
+    const bool distanceRun = c.code == challenges::codes::DistanceTimed || c.code == challenges::codes::DistanceNoCarHit;
+    EXPECT_EQ(scene->find("Distance Challenge") != nullptr, distanceRun) << "the distance runs' HUD";
     EXPECT_EQ(store->getInt(keys::Drive), 1);
 }
 
@@ -93,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
                                            CodeCase{1, "StartRace", true, false},
                                            CodeCase{2, "StartDrag", true, false},
                                            CodeCase{3, "StartNormal", true, false},
+                                           CodeCase{5, "StartNormal", true, false},
                                            CodeCase{6, "StartNormal", true, false},
                                            CodeCase{7, "StartParking", false, false}));
 

@@ -1,0 +1,121 @@
+// The distance runs on their own HUD, headless, with the real store: the countdown, pay in
+// proportion to the reference run (and the clean-run bonus among traffic), the best run per
+// map, a traffic hit failing the run, and miles shown while kilometres are stored.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "challenges/ChallengesManager.h"
+#include "challenges/DistanceChallenge.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "menus/PauseMenuREAL.h"
+#include "scenes/hud/DistanceHud.h"
+#include "scenes/hud/PauseHud.h"
+#include "state/Keys.h"
+#include "support/TestStore.h"
+
+namespace {
+
+using challenges::DistanceChallenge;
+namespace codes = challenges::codes;
+
+class DistanceRun : public ::testing::Test {
+protected:
+    void start(int code) {
+        store->setInt(keys::ChallengeType, code);
+        store->setFloat(keys::Coins, 1000.0f);
+        store->setFloat(keys::XP, 100.0f);
+        auto s = std::make_unique<engine::Scene>("distance", 2);
+        const scenes::hud::PauseHud pause = scenes::hud::buildPauseHud(*s);
+        run = &scenes::hud::buildDistanceHud(*s, *pause.menu);
+        run->track = 1;
+        run->bestDistance = 10.0f;
+        run->bestCoins = 5000;
+        run->bestXP = 100;
+        eng.scenes().setActive(std::move(s));
+        eng.frame(1.0f / 60.0f);
+    }
+    // Drives `km` by the end of the 200 s (the dashboard's trip figure).
+    void driveFor(double seconds, float km) {
+        store->setFloat(keys::DistanceNow, km);
+        eng.runFor(seconds);
+    }
+    void TearDown() override {
+        engine::Time::setScale(1.0f);
+        engine::Audio::setVolume(1.0f);
+    }
+
+    test_support::TestStore store{"distance"};
+    engine::Engine eng;
+    DistanceChallenge* run = nullptr;
+};
+
+TEST_F(DistanceRun, PaysInProportionToTheReferenceRunAndFreezesBehindTheEndPanel) {
+    start(codes::DistanceTimed);
+    driveFor(100.0, 4.0f);
+    EXPECT_EQ(run->timeText->text, "1:39:9") << "a frame and 100 s gone; the tenths are cut, not rounded";
+    EXPECT_EQ(run->distanceText->text, "4.0 km");
+    EXPECT_FALSE(run->end);
+    driveFor(100.5, 12.3f);
+    ASSERT_TRUE(run->end);
+    EXPECT_EQ(run->endDistanceText->text, "12.3KM");
+    EXPECT_EQ(run->endCoinsText->text, "6,150");
+    EXPECT_EQ(run->endXpText->text, "123");
+    EXPECT_EQ(store->getFloat(keys::Coins), 1000.0f + 6150.0f);
+    EXPECT_EQ(store->getFloat(keys::XP), 100.0f + 123.0f);
+    EXPECT_FLOAT_EQ(store->getFloat(keys::highScoreDistance(1)), 12.3f) << "the first run is the best";
+    EXPECT_EQ(run->highScoreText->text, "12.3KM");
+    eng.runFor(1.2);
+    EXPECT_TRUE(run->distAnim->isOn());
+    EXPECT_EQ(engine::Time::scale(), 0.0f);
+    EXPECT_EQ(engine::Audio::volume(), 0.0f);
+}
+
+TEST_F(DistanceRun, ACleanRunAmongTrafficPaysTheBonus) {
+    start(codes::DistanceNoCarHit);
+    driveFor(201.0, 5.0f);
+    EXPECT_EQ(run->endCoins, 1800.0f + 2500.0f);
+    EXPECT_EQ(run->endXp, 1800.0f + 50.0f);
+    EXPECT_FLOAT_EQ(store->getFloat(keys::highScoreDistanceHit(1)), 5.0f);
+    EXPECT_EQ(store->getFloat(keys::highScoreDistance(1)), 0.0f) << "the other run's best is its own";
+}
+
+TEST_F(DistanceRun, AHitBeforeTheEndFailsAndOneAfterItChangesNothing) {
+    store->setFloat(keys::highScoreDistanceHit(1), 7.0f);
+    start(codes::DistanceNoCarHit);
+    driveFor(199.8, 9.0f);
+    store->setInt(keys::HitOnce, 1);
+    eng.frame(1.0f / 60.0f);
+    ASSERT_TRUE(run->end);
+    EXPECT_EQ(run->endDistanceText->text, "FAILED");
+    EXPECT_EQ(store->getFloat(keys::Coins), 1000.0f);
+    EXPECT_EQ(store->getFloat(keys::XP), 100.0f);
+    EXPECT_EQ(store->getFloat(keys::highScoreDistanceHit(1)), 7.0f);
+
+    store->setInt(keys::HitOnce, 0);
+    start(codes::DistanceNoCarHit);
+    driveFor(201.0, 3.0f);
+    const float coins = store->getFloat(keys::Coins);
+    store->setInt(keys::HitOnce, 1);
+    eng.runFor(0.5);
+    EXPECT_NE(run->endDistanceText->text, "FAILED");
+    EXPECT_EQ(store->getFloat(keys::Coins), coins) << "paid once";
+    EXPECT_EQ(store->getFloat(keys::highScoreDistanceHit(1)), 7.0f) << "a shorter run leaves the best";
+}
+
+TEST_F(DistanceRun, MilesAreShownWhileKilometresAreStoredAndPaid) {
+    store->setInt(keys::Metrics, 1);
+    start(codes::DistanceTimed);
+    driveFor(50.0, 10.0f);
+    EXPECT_EQ(run->distanceText->text, "6.2 M");
+    driveFor(151.0, 10.0f);
+    EXPECT_EQ(run->endDistanceText->text, "6.2M");
+    EXPECT_EQ(run->endCoins, 5000.0f);
+    EXPECT_FLOAT_EQ(store->getFloat(keys::highScoreDistance(1)), 10.0f);
+}
+
+}  // namespace
