@@ -23,6 +23,7 @@
 #include "scenes/hud/GasStationHud.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/DistanceHud.h"
+#include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/maps/MapData.h"
@@ -132,6 +133,17 @@ void addDistanceRuns(engine::Scene& scene, const maps::MapData& map, menus::Paus
     run.object().setActive(false);
 }
 
+// The fuel runs (codes 3 and 4), likewise.
+void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMenuREAL& pause) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    if (!cm) return;
+    challenges::ConsumptionChallenge& run = hud::buildConsumptionHud(scene, pause);
+    run.track = map.track;
+    cm->lowCons.emplace_back(run.object());
+    cm->highCons.emplace_back(run.object());
+    run.object().setActive(false);
+}
+
 // What is left of a map that does not load: a word on screen and the way back.
 void buildMapError(engine::Scene& scene, const std::string& mapPath) {
     engine::Object& cam = scene.createObject("Main Camera");
@@ -178,6 +190,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
     addDistanceRuns(scene, *map, *pause.menu);
+    addFuelRuns(scene, *map, *pause.menu);
     return true;
 }
 

@@ -87,6 +87,8 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
     EXPECT_EQ(allOn(cm->parkingChallenge), c.code == challenges::codes::Parking);
     const bool distanceRun = c.code == challenges::codes::DistanceTimed || c.code == challenges::codes::DistanceNoCarHit;
     EXPECT_EQ(scene->find("Distance Challenge") != nullptr, distanceRun) << "the distance runs' HUD";
+    const bool fuelRun = c.code == challenges::codes::LowCons || c.code == challenges::codes::HighCons;
+    EXPECT_EQ(scene->find("Consumption Challenge") != nullptr, fuelRun) << "the fuel runs' HUD";
     EXPECT_EQ(store->getInt(keys::Drive), 1);
 }
 

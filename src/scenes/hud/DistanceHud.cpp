@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -22,38 +23,41 @@ const Color PanelColour = rgba8(20, 26, 38, 250);
 const Color Accent = rgba8(255, 196, 40);
 const Color Muted = rgba8(170, 170, 180);
 
-engine::Ref<Text> row(Object& panel, const char* name, const char* caption, float y) {
+Text* row(Object& panel, const char* name, const char* caption, float y) {
     createText(panel, std::string(name) + " Caption", {Vec2(0.0f), Vec2(60, y), Vec2(240, 44)}, caption, 26.0f,
                TextAlign::MiddleLeft, Muted);
-    return createText(panel, name, {Vec2(0.0f), Vec2(300, y), Vec2(260, 44)}, "", 30.0f, TextAlign::MiddleRight, Accent);
+    return &createText(panel, name, {Vec2(0.0f), Vec2(300, y), Vec2(260, 44)}, "", 30.0f, TextAlign::MiddleRight, Accent);
 }
 
 }  // namespace
 
-challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause, int sortOrder) {
-    Canvas& canvas = createCanvas(scene, "Distance Challenge", sortOrder);
+RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char* name, const char* title,
+                   const char* resultCaption, int sortOrder) {
+    RunHud hud;
+    Canvas& canvas = createCanvas(scene, name, sortOrder);
     Object& root = canvas.object();
-    auto& run = root.addComponent<challenges::DistanceChallenge>();
+    hud.root = &root;
 
-    Image& top = createImage(root, "Run Info", {Vec2(0.0f), Vec2(20, 100), Vec2(260, 96)}, rgba8(0, 0, 0, 150));
+    Image& top = createImage(root, "Run Info", {Vec2(0.0f), Vec2(20, 100), Vec2(300, 96)}, rgba8(0, 0, 0, 150));
     top.raycastTarget = false;
-    run.timeText = createText(top.object(), "Time", {Vec2(0.0f), Vec2(16, 8), Vec2(228, 40)}, "3:20:0", 32.0f,
-                              TextAlign::MiddleLeft, Accent);
-    run.distanceText = createText(top.object(), "Distance", {Vec2(0.0f), Vec2(16, 50), Vec2(228, 38)}, "0.0 km", 28.0f,
-                                  TextAlign::MiddleLeft);
+    hud.top[0] = &createText(top.object(), "Time", {Vec2(0.0f), Vec2(16, 8), Vec2(268, 40)}, "3:20:0", 32.0f,
+                             TextAlign::MiddleLeft, Accent);
+    hud.top[1] = &createText(top.object(), "Value", {Vec2(0.0f), Vec2(16, 50), Vec2(268, 38)}, "", 28.0f,
+                             TextAlign::MiddleLeft);
+    hud.warning = &createText(root, "Warning", {Vec2(0.5f, 0.0f), Vec2(0, 150), Vec2(600, 60)}, "", 44.0f,
+                              TextAlign::MiddleCenter, rgba8(255, 80, 60));
+    hud.warning->object().setActive(false);
 
-    Object& panel = createImage(root, "Distance End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
-    run.distAnim = slideAndFadePanel(panel);
-    createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, "DISTANCE RUN", 40.0f,
-               TextAlign::MiddleCenter, Accent);
-    run.endDistanceText = row(panel, "End Distance", "DISTANCE", 100);
-    run.highScoreText = row(panel, "Best", "BEST", 150);
-    run.endCoinsText = row(panel, "Coins", "COINS", 200);
-    run.endXpText = row(panel, "XP", "XP", 250);
+    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
+    hud.end = &slideAndFadePanel(panel);
+    createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f, TextAlign::MiddleCenter,
+               Accent);
+    hud.rows = {row(panel, "Result", resultCaption, 100), row(panel, "Best", "BEST", 150),
+                row(panel, "Coins", "COINS", 200), row(panel, "XP", "XP", 250)};
 
     engine::Ref<menus::PauseMenuREAL> ref(&pause);
-    auto button = [&](const char* name, const char* label, float x, auto fn) {
-        Button& b = createButton(panel, name, {Vec2(0.5f, 1.0f), Vec2(x, -30), Vec2(180, 60)}, label);
+    auto button = [&](const char* buttonName, const char* label, float x, auto fn) {
+        Button& b = createButton(panel, buttonName, {Vec2(0.5f, 1.0f), Vec2(x, -30), Vec2(180, 60)}, label);
         b.onClick.add([ref, fn] {
             if (ref) fn(*ref);
         });
@@ -64,6 +68,35 @@ challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::Pau
         m.delChal();
     });
     button("Main Menu", "MAIN MENU", 195, [](menus::PauseMenuREAL& m) { m.goToMenu(); });
+    return hud;
+}
+
+challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause) {
+    const RunHud hud = buildRunHud(scene, pause, "Distance Challenge", "DISTANCE RUN", "DISTANCE");
+    auto& run = hud.root->addComponent<challenges::DistanceChallenge>();
+    run.timeText = hud.top[0];
+    run.distanceText = hud.top[1];
+    run.distanceText->text = "0.0 km";
+    run.distAnim = hud.end;
+    run.endDistanceText = hud.rows[0];
+    run.highScoreText = hud.rows[1];
+    run.endCoinsText = hud.rows[2];
+    run.endXpText = hud.rows[3];
+    return run;
+}
+
+challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menus::PauseMenuREAL& pause) {
+    const RunHud hud = buildRunHud(scene, pause, "Consumption Challenge", "FUEL RUN", "CONSUMPTION");
+    auto& run = hud.root->addComponent<challenges::ConsumptionChallenge>();
+    run.pm = pause;
+    run.topTimer = hud.top[0];
+    run.topConsText = hud.top[1];
+    run.warning = hud.warning;
+    run.consAnim = hud.end;
+    run.endConsText = hud.rows[0];
+    run.highScoreConsText = hud.rows[1];
+    run.endCoinsText = hud.rows[2];
+    run.endXpText = hud.rows[3];
     return run;
 }
 

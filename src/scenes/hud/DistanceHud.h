@@ -1,22 +1,42 @@
 #pragma once
-// Builds the distance runs' HUD in code: the countdown and the distance driven while the
-// run lasts, and the end panel with the distance (or "FAILED"), the map's best, the coins
-// and experience earned and the pause menu's retry, free-drive and menu buttons.
+// Builds the timed challenges' HUDs in code: two live labels top left while the run lasts
+// (and a hidden warning under them), and the end panel with the result rows and the pause
+// menu's retry, free-drive and menu buttons.
+#include <array>
+
 namespace engine {
 class Object;
 class Scene;
+namespace ui {
+class PanelAnimator;
+class Text;
+}  // namespace ui
 }  // namespace engine
 
 namespace challenges {
+class ConsumptionChallenge;
 class DistanceChallenge;
-}
+}  // namespace challenges
 namespace menus {
 class PauseMenuREAL;
 }
 
 namespace scenes::hud {
 
-// "Distance Challenge", hidden until the challenge manager switches it on.
-challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause, int sortOrder = 35);
+struct RunHud {
+    engine::Object* root = nullptr;  // the canvas object; the challenge manager switches it
+    engine::ui::Text* top[2] = {nullptr, nullptr};
+    engine::ui::Text* warning = nullptr;
+    engine::ui::PanelAnimator* end = nullptr;
+    std::array<engine::ui::Text*, 4> rows{};  // result, best, coins, XP
+};
+
+// A canvas named `name`, hidden until the challenge manager switches it on.
+RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char* name, const char* title,
+                   const char* resultCaption, int sortOrder = 35);
+
+// "Distance Challenge" and "Consumption Challenge" with their components wired.
+challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause);
+challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menus::PauseMenuREAL& pause);
 
 }  // namespace scenes::hud
