@@ -22,7 +22,7 @@
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
 #include "scenes/hud/PauseHud.h"
-#include "scenes/hud/DistanceHud.h"
+#include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "menus/PauseMenuREAL.h"

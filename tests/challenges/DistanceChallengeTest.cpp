@@ -13,7 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "menus/PauseMenuREAL.h"
-#include "scenes/hud/DistanceHud.h"
+#include "scenes/hud/RunHud.h"
 #include "scenes/hud/PauseHud.h"
 #include "state/Keys.h"
 #include "support/TestStore.h"

@@ -1,4 +1,4 @@
-#include "scenes/hud/DistanceHud.h"
+#include "scenes/hud/RunHud.h"
 
 #include <string>
 
