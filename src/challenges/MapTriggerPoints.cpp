@@ -7,18 +7,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "vehicle/PlayerCar.h"
 
 namespace challenges {
 namespace {
-
-constexpr const char* PlayerTag = "Player";
-
-// A collider belongs to the player's car when it or the body it is part of is tagged.
-bool isPlayer(engine::Collider& c) {
-    if (c.object().tag == PlayerTag) return true;
-    engine::RigidBody* body = c.attachedRigidbody();
-    return body && body->object().tag == PlayerTag;
-}
 
 void show(engine::Object* o, bool on) {
     if (o) o->setActive(on);
@@ -27,7 +19,7 @@ void show(engine::Object* o, bool on) {
 }  // namespace
 
 void MapTriggerPoints::onTriggerEnter(engine::Collider& other) {
-    if (!isPlayer(other)) return;
+    if (!vehicle::isPlayerCollider(other)) return;
     if (++playerContacts_ > 1) return;
     show(triggerTxt.get(), true);
     isIn = true;
@@ -41,7 +33,7 @@ void MapTriggerPoints::onTriggerEnter(engine::Collider& other) {
 }
 
 void MapTriggerPoints::onTriggerExit(engine::Collider& other) {
-    if (!isPlayer(other) || playerContacts_ == 0) return;
+    if (!vehicle::isPlayerCollider(other) || playerContacts_ == 0) return;
     if (--playerContacts_ > 0) return;
     leave();
 }

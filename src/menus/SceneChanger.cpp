@@ -3,21 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "vehicle/PlayerCar.h"
 
 namespace menus {
 
-namespace {
-// The car's colliders may sit on child objects; the tag is on the body that carries them.
-bool isPlayer(engine::Collider& c) {
-    if (c.object().tag == "Player") return true;
-    engine::RigidBody* body = c.attachedRigidbody();
-    return body && body->object().tag == "Player";
-}
-}  // namespace
-
 void SceneChanger::onTriggerEnter(engine::Collider& other) {
     // Every collider of the car enters on its own; one load is enough.
-    if (loading_ || !isPlayer(other)) return;
+    if (loading_ || !vehicle::isPlayerCollider(other)) return;
     loading_ = true;
     startRoutine(loadSc());
 }
