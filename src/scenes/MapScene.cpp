@@ -25,6 +25,7 @@
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
+#include "challenges/ParkingChallenge.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
@@ -133,6 +134,17 @@ void addDistanceRuns(engine::Scene& scene, const maps::MapData& map, menus::Paus
     run.object().setActive(false);
 }
 
+// The parking run (code 7) over the map's parking spaces, likewise.
+void addParkingRun(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world,
+                   menus::PauseMenuREAL& pause) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    if (!cm || world.parkingSpaces.empty()) return;
+    challenges::ParkingChallenge& run = hud::buildParkingHud(scene, pause, world.parkingSpaces);
+    run.track = map.track;
+    cm->parkingChallenge.emplace_back(run.object());
+    run.object().setActive(false);
+}
+
 // The fuel runs (codes 3 and 4), likewise.
 void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMenuREAL& pause) {
     auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
@@ -191,6 +203,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     pause.menu->uic = dash.uiControls;
     addDistanceRuns(scene, *map, *pause.menu);
     addFuelRuns(scene, *map, *pause.menu);
+    addParkingRun(scene, *map, world, *pause.menu);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
+#include "challenges/ParkingChallenge.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -97,6 +98,34 @@ challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menu
     run.highScoreConsText = hud.rows[1];
     run.endCoinsText = hud.rows[2];
     run.endXpText = hud.rows[3];
+    return run;
+}
+
+challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
+                                              const std::vector<engine::Ref<engine::Object>>& spaces) {
+    const RunHud hud = buildRunHud(scene, pause, "Parking Challenge", "PARKING", "SPACES");
+    auto& tally = hud.root->addComponent<challenges::ParkingSpotsManager>();
+    auto& run = hud.root->addComponent<challenges::ParkingChallenge>();
+    run.pm = tally;
+    run.timerText = hud.top[0];
+    run.timerText->text = "2:00";
+    run.countText = hud.top[1];
+    run.endAnim = hud.end;
+    run.endParksText = hud.rows[0];
+    run.highscore = hud.rows[1];
+    run.endCoinsText = hud.rows[2];
+    run.endXpText = hud.rows[3];
+    for (const auto& ref : spaces) {
+        Object* space = ref.get();
+        if (!space) continue;
+        auto& spot = space->addComponent<challenges::ParkingSpot>();
+        spot.pm = tally;
+        engine::Ref<challenges::ParkingSpotTrigger>* corners[] = {&spot.p1, &spot.p2, &spot.p3, &spot.p4};
+        for (int k = 0; k < 4; ++k)
+            if (Object* c = space->findChild("Corner " + std::to_string(k + 1)))
+                *corners[k] = c->addComponent<challenges::ParkingSpotTrigger>();
+        tally.parkingSpaces.push_back(ref);
+    }
     return run;
 }
 

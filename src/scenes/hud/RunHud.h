@@ -3,6 +3,9 @@
 // (and a hidden warning under them), and the end panel with the result rows and the pause
 // menu's retry, free-drive and menu buttons.
 #include <array>
+#include <vector>
+
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Object;
@@ -16,6 +19,7 @@ class Text;
 namespace challenges {
 class ConsumptionChallenge;
 class DistanceChallenge;
+class ParkingChallenge;
 }  // namespace challenges
 namespace menus {
 class PauseMenuREAL;
@@ -38,5 +42,9 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
 // "Distance Challenge" and "Consumption Challenge" with their components wired.
 challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause);
 challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menus::PauseMenuREAL& pause);
+// "Parking Challenge", with its tally of `spaces`; each space (with its four "Corner" children)
+// gets its corner zones and its check.
+challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
+                                              const std::vector<engine::Ref<engine::Object>>& spaces);
 
 }  // namespace scenes::hud
