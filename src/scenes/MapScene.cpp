@@ -26,6 +26,7 @@
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "challenges/ParkingChallenge.h"
+#include "challenges/RaceCheckpoints.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
@@ -134,6 +135,27 @@ void addDistanceRuns(engine::Scene& scene, const maps::MapData& map, menus::Paus
     run.object().setActive(false);
 }
 
+// The checkpoint race (code 1): three laps of the map's checkpoints, paid by race time.
+constexpr float RaceTimeMax = 150.0f, RaceTime1 = 185.0f, RaceTime2 = 215.0f, RaceTime3 = 260.0f;
+
+void addCheckpointRace(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world,
+                       menus::PauseMenuREAL& pause) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    if (!cm || world.checkpoints.empty()) return;
+    challenges::RaceCheckpointsManager& race = hud::buildRaceHud(scene, pause, world.checkpoints);
+    race.track = map.track;
+    race.timeMax = RaceTimeMax;
+    race.time1 = RaceTime1;
+    race.time2 = RaceTime2;
+    race.time3 = RaceTime3;
+    race.coinRewardMax = 8000;
+    race.coinReward = 6000;
+    race.xpRewardMax = 150;
+    race.xpReward = 110;
+    cm->race.emplace_back(race.object());
+    race.object().setActive(false);
+}
+
 // The parking run (code 7) over the map's parking spaces, likewise.
 void addParkingRun(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world,
                    menus::PauseMenuREAL& pause) {
@@ -204,6 +226,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addDistanceRuns(scene, *map, *pause.menu);
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);
+    addCheckpointRace(scene, *map, world, *pause.menu);
     return true;
 }
 

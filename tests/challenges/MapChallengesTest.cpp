@@ -81,8 +81,13 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
     EXPECT_EQ(zonesOn > 0, c.zones);
 
     EXPECT_TRUE(cm->hasRace && cm->hasDragRace && cm->hasParking) << "the map carries every activity";
-    EXPECT_EQ(allOn(cm->race), c.code == challenges::codes::Race);
     EXPECT_EQ(anyOn(cm->race), c.code == challenges::codes::Race);
+    if (c.code == challenges::codes::Race) {
+        // The race shows only the checkpoint to drive through next: the first.
+        EXPECT_TRUE(scene->find("Checkpoint Race"));
+        EXPECT_TRUE(scene->find("Checkpoint 0"));
+        EXPECT_FALSE(scene->find("Checkpoint 1"));
+    }
     EXPECT_EQ(allOn(cm->dragRace), c.code == challenges::codes::DragRace);
     EXPECT_EQ(allOn(cm->parkingChallenge), c.code == challenges::codes::Parking);
     const bool distanceRun = c.code == challenges::codes::DistanceTimed || c.code == challenges::codes::DistanceNoCarHit;

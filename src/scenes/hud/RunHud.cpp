@@ -5,6 +5,10 @@
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "challenges/ParkingChallenge.h"
+#include "challenges/RaceCheckpoints.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -127,6 +131,41 @@ challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::Pause
         tally.parkingSpaces.push_back(ref);
     }
     return run;
+}
+
+challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
+                                                 const std::vector<engine::Ref<engine::Object>>& checkpoints) {
+    const RunHud hud = buildRunHud(scene, pause, "Checkpoint Race", "CHECKPOINT RACE", "RACE TIME");
+    auto& race = hud.root->addComponent<challenges::RaceCheckpointsManager>();
+    race.currentTimerText = hud.top[0];
+    race.currentLapText = hud.top[1];
+    race.currentLapText->text = "Lap 1/3";
+    race.currentBestLapText = createText(*hud.root, "Best Lap", {Vec2(0.0f), Vec2(36, 200), Vec2(268, 34)},
+                                         "Best:-:--:-", 24.0f, TextAlign::MiddleLeft, Muted);
+    race.cntdText = createText(*hud.root, "Countdown", {Vec2(0.5f), Vec2(0, -80), Vec2(300, 200)}, "3", 160.0f,
+                               TextAlign::MiddleCenter, Accent);
+    race.difText = createText(*hud.root, "Split", {Vec2(0.5f, 0.0f), Vec2(0, 110), Vec2(300, 50)}, "", 36.0f,
+                              TextAlign::MiddleCenter);
+    race.finalMenu = hud.end;
+    race.endTimeText = hud.rows[0];
+    race.highScoreText = hud.rows[1];
+    race.endCoinsText = hud.rows[2];
+    race.endXpText = hud.rows[3];
+    // A gate to aim for: a glowing, see-through box the size of the zone.
+    engine::Material glow = engine::Material::glass({1.0f, 0.75f, 0.1f, 0.28f});
+    glow.emission = {0.5f, 0.35f, 0.05f};
+    for (const auto& ref : checkpoints) {
+        Object* cp = ref.get();
+        if (!cp) continue;
+        cp->addComponent<challenges::RaceCheckpoints>().finishLine = cp->name == "FinishLine";
+        if (auto* box = cp->getComponent<engine::BoxCollider>()) {
+            Object& gate = cp->createChild("Gate");
+            gate.transform().localPosition = box->centre;
+            gate.addComponent<engine::MeshRenderer>(engine::shapes::box(box->size), glow);
+        }
+        race.checkpoints.push_back(ref);
+    }
+    return race;
 }
 
 }  // namespace scenes::hud

@@ -20,6 +20,7 @@ namespace challenges {
 class ConsumptionChallenge;
 class DistanceChallenge;
 class ParkingChallenge;
+class RaceCheckpointsManager;
 }  // namespace challenges
 namespace menus {
 class PauseMenuREAL;
@@ -42,6 +43,10 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
 // "Distance Challenge" and "Consumption Challenge" with their components wired.
 challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause);
 challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menus::PauseMenuREAL& pause);
+// "Checkpoint Race" over `checkpoints` (in driving order, the finish line last): each gets
+// its zone component and a glowing gate to aim for.
+challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
+                                                 const std::vector<engine::Ref<engine::Object>>& checkpoints);
 // "Parking Challenge", with its tally of `spaces`; each space (with its four "Corner" children)
 // gets its corner zones and its check.
 challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
