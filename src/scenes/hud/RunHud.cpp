@@ -138,6 +138,7 @@ challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::Pa
     const RunHud hud = buildRunHud(scene, pause, "Checkpoint Race", "CHECKPOINT RACE", "RACE TIME");
     auto& race = hud.root->addComponent<challenges::RaceCheckpointsManager>();
     race.currentTimerText = hud.top[0];
+    race.currentTimerText->text = "0:00:0";
     race.currentLapText = hud.top[1];
     race.currentLapText->text = "Lap 1/3";
     race.currentBestLapText = createText(*hud.root, "Best Lap", {Vec2(0.0f), Vec2(36, 200), Vec2(268, 34)},
