@@ -11,7 +11,10 @@
 #include "scenes/maps/MapWorldParts.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "traffic/ESTrafficControlPoint.h"
+#include "traffic/ESTrafficLghtCtrl.h"
 #include "traffic/RoadNode.h"
+#include "traffic/TrafficManager.h"
 
 namespace maps {
 
@@ -58,12 +61,18 @@ void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& 
         box.centre = {0.0f, 1.7f, 0.0f};
         const char* names[3] = {"RedLight", "YellowLight", "Greenlight"};
         const Vec3 colours[3] = {{1.0f, 0.1f, 0.05f}, {1.0f, 0.7f, 0.05f}, {0.1f, 1.0f, 0.3f}};
+        auto& light = head.addComponent<traffic::ESTrafficLghtCtrl>();
+        engine::Ref<engine::Object>* lamps[3] = {&light.RedLight, &light.YellowLight, &light.Greenlight};
         for (int k = 0; k < 3; ++k) {
             Object& lamp = scene.createObject(names[k], &head);
             lamp.transform().localPosition = {0.0f, 4.0f - 0.4f * float(k), 0.17f};
             lamp.addComponent<engine::MeshRenderer>(lampMesh, engine::Material::emissive(colours[k]));
             lamp.setActive(k == 0);
+            *lamps[k] = lamp;
         }
+        auto* manager = group->getComponent<traffic::TrafficManager>();
+        if (!manager) manager = &group->addComponent<traffic::TrafficManager>();
+        manager->trafficlights.emplace_back(&light);
         // The stop zone covers the approach lane just before the junction.
         if (l.node >= 0) {
             const GraphNode& n = net.nodes[size_t(l.node)];
@@ -76,6 +85,17 @@ void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& 
             zone.transform().setRotation(yawRotation(zb.yaw));
         }
         world.trafficLights.push_back(head);
+    }
+    // Each junction hands the green phase round its groups in group order.
+    for (Object* j : junctions) {
+        if (!j) continue;
+        auto& control = j->addComponent<traffic::ESTrafficControlPoint>();
+        std::vector<std::pair<int, traffic::TrafficManager*>> groups;
+        for (const auto& child : j->children())
+            if (auto* m = child->getComponent<traffic::TrafficManager>())
+                groups.emplace_back(std::stoi(child->name.substr(child->name.find(' ') + 1)), m);
+        std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& g : groups) control.managers.emplace_back(g.second);
     }
 }
 
