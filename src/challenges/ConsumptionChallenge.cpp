@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "challenges/ChallengeEnd.h"
 #include "challenges/ChallengesManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,8 @@
 
 namespace challenges {
 
+using engine::ui::setText;
+
 namespace {
 
 constexpr float DawdleSpeed = 0.8f;  // m/s
@@ -20,10 +23,6 @@ constexpr float WarningSeconds = 10.0f;
 struct Reward {
     float coins, xp;
 };
-
-void setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
-    if (engine::ui::Text* label = t.get()) label->text = std::move(s);
-}
 
 }  // namespace
 
@@ -79,9 +78,7 @@ void ConsumptionChallenge::warningSet() {
 engine::Routine ConsumptionChallenge::openConsEnd() {
     setEndData();
     co_await engine::waitSeconds(1.0f);
-    if (consAnim) consAnim->setBool("on", true);
-    engine::Time::setScale(0.0f);
-    engine::Audio::setVolume(0.0f);
+    freezeBehind(consAnim.get());
 }
 
 void ConsumptionChallenge::setEndData() {
@@ -93,8 +90,7 @@ void ConsumptionChallenge::setEndData() {
     else if (code == codes::HighCons) setText(highScoreConsText, display(store.getFloat(keys::highScoreConsHigh(track))));
     setText(endCoinsText, fmt::grouped0(endCoins));
     setText(endXpText, fmt::general(endXp));
-    store.setFloat(keys::Coins, store.getFloat(keys::Coins) + endCoins);
-    store.setFloat(keys::XP, store.getFloat(keys::XP) + endXp);
+    payReward(endCoins, endXp);
 }
 
 void ConsumptionChallenge::setHighScore() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "challenges/ChallengeEnd.h"
 #include "challenges/ChallengesManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -10,6 +11,8 @@
 #include "state/Keys.h"
 
 namespace challenges {
+
+using engine::ui::setText;
 
 namespace {
 
@@ -21,10 +24,6 @@ bool imperial() { return engine::prefs().getInt(keys::Metrics) != 0; }
 std::string shown(float km, bool space) {
     const bool miles = imperial();
     return fmt::grouped1(miles ? km * MilesPerKm : km) + (space ? " " : "") + (miles ? "M" : "KM");
-}
-
-void setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
-    if (engine::ui::Text* label = t.get()) label->text = std::move(s);
 }
 
 }  // namespace
@@ -51,9 +50,7 @@ void DistanceChallenge::setTopInfo() {
 engine::Routine DistanceChallenge::openConsEnd() {
     setEndData();
     co_await engine::waitSeconds(1.0f);
-    if (distAnim) distAnim->setBool("on", true);
-    engine::Time::setScale(0.0f);
-    engine::Audio::setVolume(0.0f);
+    freezeBehind(distAnim.get());
 }
 
 void DistanceChallenge::setEndData() {
@@ -71,8 +68,7 @@ void DistanceChallenge::setEndData() {
     else setText(highScoreText, "");
     setText(endCoinsText, fmt::grouped0(endCoins));
     setText(endXpText, fmt::general(endXp));
-    store.setFloat(keys::Coins, store.getFloat(keys::Coins) + endCoins);
-    store.setFloat(keys::XP, store.getFloat(keys::XP) + endXp);
+    payReward(endCoins, endXp);
 }
 
 void DistanceChallenge::setHighScore() {

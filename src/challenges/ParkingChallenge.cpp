@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "challenges/ChallengeEnd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -12,13 +13,7 @@
 
 namespace challenges {
 
-namespace {
-
-void setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
-    if (engine::ui::Text* label = t.get()) label->text = std::move(s);
-}
-
-}  // namespace
+using engine::ui::setText;
 
 void ParkingSpotTrigger::onTriggerEnter(engine::Collider& other) {
     if (!vehicle::isPlayerCollider(other)) return;
@@ -71,8 +66,6 @@ void ParkingChallenge::lateUpdate() {
 
 engine::Routine ParkingChallenge::endStart() {
     co_await engine::waitSeconds(1.5f);  // spaces taken meanwhile still count
-    engine::Time::setScale(0.0f);
-    engine::Audio::setVolume(0.0f);
     Finish();
 }
 
@@ -85,7 +78,7 @@ void ParkingChallenge::setHighscore() {
 }
 
 void ParkingChallenge::Finish() {
-    if (endAnim) endAnim->setBool("on", true);
+    freezeBehind(endAnim.get());
     const int parks = pm ? pm->parks : 0;
     endCoins = float(parks) * ParkingCoinsPerSpace;
     endXp = float(parks) * ParkingXpPerSpace;
@@ -96,8 +89,7 @@ void ParkingChallenge::Finish() {
     setText(highscore, std::to_string(store.getInt(keys::highscorePark(track))) + of);
     setText(endCoinsText, fmt::general(endCoins));
     setText(endXpText, fmt::general(endXp));
-    store.setFloat(keys::Coins, store.getFloat(keys::Coins) + endCoins);
-    store.setFloat(keys::XP, store.getFloat(keys::XP) + endXp);
+    payReward(endCoins, endXp);
 }
 
 void ParkingChallenge::remapRefs(const engine::CloneMap& map) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "challenges/ChallengeEnd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
@@ -13,14 +14,12 @@
 
 namespace challenges {
 
+using engine::ui::setText;
+
 namespace {
 
 const engine::ui::Color Green = engine::ui::rgba8(70, 220, 90);
 const engine::ui::Color Red = engine::ui::rgba8(240, 70, 60);
-
-void setText(const engine::Ref<engine::ui::Text>& t, std::string s) {
-    if (engine::ui::Text* label = t.get()) label->text = std::move(s);
-}
 
 }  // namespace
 
@@ -120,9 +119,7 @@ void RaceCheckpointsManager::timeDifferences() {
 engine::Routine RaceCheckpointsManager::RaceFinish() {
     co_await engine::waitSeconds(1.0f);
     infoMenu();
-    if (finalMenu) finalMenu->setBool("on", true);
-    engine::Time::setScale(0.0f);
-    engine::Audio::setVolume(0.0f);
+    freezeBehind(finalMenu.get());
 }
 
 void RaceCheckpointsManager::infoMenu() {
@@ -133,8 +130,7 @@ void RaceCheckpointsManager::infoMenu() {
     setText(highScoreText, fmt::timeTenths(store.getFloat(keys::raceBestTime(track))));
     setText(endCoinsText, fmt::grouped0(endCoins));
     setText(endXpText, fmt::general(endXp));
-    store.setFloat(keys::Coins, store.getFloat(keys::Coins) + endCoins);
-    store.setFloat(keys::XP, store.getFloat(keys::XP) + endXp);
+    payReward(endCoins, endXp);
 }
 
 void RaceCheckpointsManager::checkHighScore() {

@@ -19,9 +19,7 @@ constexpr std::array<float, 5> TintPrices{300.0f, 500.0f, 1000.0f, 1500.0f, 2000
 
 engine::Prefs& store() { return engine::prefs(); }
 
-void setText(const GarageMenu::Label& l, std::string text) {
-    if (engine::ui::Text* t = l.get()) t->text = std::move(text);
-}
+using engine::ui::setText;
 void setFill(const engine::Ref<engine::ui::Image>& i, float amount) {
     if (engine::ui::Image* img = i.get()) img->setFillAmount(amount);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Graphic.h"
 
@@ -42,5 +43,10 @@ private:
     FontAtlas& font() const { return FontAtlas::shared(style); }
     bool caret_ = false;
 };
+
+// Sets a label that may be missing (a scene without it leaves the feature silent).
+inline void setText(const Ref<Text>& label, std::string text) {
+    if (Text* t = label.get()) t->text = std::move(text);
+}
 
 }  // namespace engine::ui

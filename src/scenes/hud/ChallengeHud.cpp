@@ -29,9 +29,7 @@ const std::array<const char*, 6> ChallengeDescriptions = {
 
 namespace {
 
-const Color PanelColour = rgba8(20, 26, 38, 250);
 const Color ButtonColour = rgba8(230, 230, 230);
-const Color AccentColour = rgba8(255, 196, 40);
 
 template <class Fn>
 void onClick(Button& b, challenges::ChallengesManager& m, Fn fn) {

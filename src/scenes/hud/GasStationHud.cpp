@@ -21,12 +21,12 @@ GasStationHud buildGasStationHud(engine::Scene& scene, challenges::GasRefillMenu
     hud.canvas = &canvas;
 
     Object& panel = createImage(canvas.object(), "Gas Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(560, 380)},
-                                rgba8(20, 26, 38, 250))
+                                PanelColour)
                         .object();
     hud.panel = &slideAndFadePanel(panel);
 
     createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 18), Vec2(520, 50)}, "GAS STATION", 38.0f,
-               TextAlign::MiddleCenter, rgba8(255, 196, 40));
+               TextAlign::MiddleCenter, AccentColour);
     // The gauge: a dark track with the fill bar over it, growing from the left.
     createImage(panel, "Gauge Track", {Vec2(0.5f, 0.0f), Vec2(0, 96), Vec2(460, 46)}, rgba8(60, 64, 74));
     Image& gauge = createImage(panel, "Gauge", {Vec2(0.5f, 0.0f), Vec2(0, 96), Vec2(460, 46)}, rgba8(70, 200, 90));
@@ -36,13 +36,13 @@ GasStationHud buildGasStationHud(engine::Scene& scene, challenges::GasRefillMenu
     hud.gauge = &gauge;
     hud.level = &createText(panel, "Level", {Vec2(0.5f, 0.0f), Vec2(0, 156), Vec2(520, 40)}, "0%", 28.0f);
     createText(panel, "Price Label", {Vec2(0.5f, 0.0f), Vec2(-110, 210), Vec2(200, 40)}, "PRICE", 26.0f,
-               TextAlign::MiddleRight, rgba8(170, 170, 180));
+               TextAlign::MiddleRight, MutedColour);
     hud.price = &createText(panel, "Price", {Vec2(0.5f, 0.0f), Vec2(110, 210), Vec2(200, 40)}, "0", 30.0f,
-                            TextAlign::MiddleLeft, rgba8(255, 196, 40));
+                            TextAlign::MiddleLeft, AccentColour);
 
     engine::Ref<challenges::GasRefillMenu> ref(&menu);
     Button& pay = createButton(panel, "Pay", {Vec2(0.5f, 1.0f), Vec2(-120, -24), Vec2(200, 64)}, "REFILL",
-                               rgba8(255, 196, 40));
+                               AccentColour);
     pay.onClick.add([ref] {
         if (ref) ref->clickRefill();
     });

@@ -1,5 +1,7 @@
 #pragma once
-// Small pieces the map's HUD panels share.
+// Small pieces the map's HUD panels share: their palette and a few builders.
+#include "engine/ui/UiTypes.h"
+
 namespace engine {
 class AudioSource;
 class Object;
@@ -9,6 +11,10 @@ class PanelAnimator;
 }  // namespace engine
 
 namespace scenes::hud {
+
+inline constexpr engine::ui::Color PanelColour = engine::ui::rgba8(20, 26, 38, 250);
+inline constexpr engine::ui::Color AccentColour = engine::ui::rgba8(255, 196, 40);
+inline constexpr engine::ui::Color MutedColour = engine::ui::rgba8(170, 170, 180);
 
 // Makes `panel` a menu panel that slides in from the right and fades, hidden until its
 // "on" is set.

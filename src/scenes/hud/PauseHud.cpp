@@ -24,9 +24,8 @@ using namespace engine::ui;
 
 namespace {
 
-const Color PanelColour = rgba8(20, 26, 38, 250);
-const Color Accent = rgba8(255, 196, 40);
-const Color Muted = rgba8(170, 170, 180);
+const Color Accent = AccentColour;
+const Color Muted = MutedColour;
 const Color ResumeColour = rgba8(40, 180, 90);
 
 constexpr int MapWidth = 512, MapHeight = 440;

@@ -24,9 +24,8 @@ using namespace engine::ui;
 
 namespace {
 
-const Color PanelColour = rgba8(20, 26, 38, 250);
-const Color Accent = rgba8(255, 196, 40);
-const Color Muted = rgba8(170, 170, 180);
+const Color Accent = AccentColour;
+const Color Muted = MutedColour;
 
 Text* row(Object& panel, const char* name, const char* caption, float y) {
     createText(panel, std::string(name) + " Caption", {Vec2(0.0f), Vec2(60, y), Vec2(240, 44)}, caption, 26.0f,
