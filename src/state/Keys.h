@@ -154,6 +154,7 @@ inline constexpr std::string_view LR = "LR";                                    
 inline constexpr std::string_view Pedals = "Pedals";                            // int: 0 buttons, 1 sliders
 inline constexpr std::string_view steeringSensitivity = "steeringSensitivity";  // float: percent 10..100
 inline constexpr std::string_view Resolution = "Resolution";                    // int: quality choice 0..2
+inline constexpr std::string_view TrafficDensity = "TrafficDensity";            // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
 
 // World state (persistent): the day-and-night clock.
 inline constexpr std::string_view TimeOfDay = "TimeOfDay";        // float: hour 0..24, 0 = not set

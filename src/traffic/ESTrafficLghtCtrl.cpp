@@ -1,4 +1,5 @@
 #include "traffic/ESTrafficLghtCtrl.h"
+#include "traffic/UCTMath.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -6,8 +7,7 @@
 namespace traffic {
 
 float ESTrafficLghtCtrl::CalculateDistance(const engine::Vec3& current, const engine::Vec3& target) {
-    const engine::Vec3 d = target - current;
-    return glm::dot(d, d);
+    return UCTMath::CalculateVector3Distance(current, target);
 }
 
 void ESTrafficLghtCtrl::showLamps(bool r, bool y, bool g) {

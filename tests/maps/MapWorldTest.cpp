@@ -16,7 +16,7 @@
 #include "scenes/maps/MapWorld.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
-#include "traffic/RoadNode.h"
+#include "traffic/ESNodeManager.h"
 
 namespace {
 
@@ -113,9 +113,9 @@ TEST_F(MapWorldTest, NodeObjectsMirrorTheGraph) {
     ASSERT_NE(nodes, nullptr);
     EXPECT_EQ(nodes->parent(), nullptr);
     ASSERT_EQ(world.roadNodes.size(), net.nodes.size());
-    EXPECT_EQ(scene->findComponents<traffic::RoadNode>().size(), net.nodes.size());
+    EXPECT_EQ(scene->findComponents<traffic::ESNodeManager>().size(), net.nodes.size());
     for (size_t i = 0; i < net.nodes.size(); ++i) {
-        traffic::RoadNode* node = world.roadNodes[i].get();
+        traffic::ESNodeManager* node = world.roadNodes[i].get();
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->object().tag, "Nodes");
         EXPECT_TRUE(node->object().isChildOf(nodes));

@@ -76,11 +76,13 @@ struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
 
 // Collects the nearest hit per collider of a sphere sweep (or only the nearest overall).
 struct SweepQuery : btCollisionWorld::ConvexResultCallback {
-    SweepQuery(const WorldImpl& w, uint32_t m, bool t, bool a) : world(w), mask(m), triggers(t), all(a) {}
+    SweepQuery(const WorldImpl& w, uint32_t m, bool t, bool a, const detail::BodyImpl* i)
+        : world(w), mask(m), triggers(t), all(a), ignore(i) {}
     const WorldImpl& world;
     uint32_t mask;
     bool triggers;
     bool all;
+    const detail::BodyImpl* ignore;
     struct Hit {
         float fraction;
         btVector3 point, normal;
@@ -90,12 +92,12 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         const Proxy* px = WorldImpl::proxyOf(o);
         if (!px) return false;
-        if (px->collider) return world.passesFilter(o, -1, mask, triggers, nullptr);
+        if (px->collider) return world.passesFilter(o, -1, mask, triggers, ignore);
         return true;
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        if (!world.passesFilter(r.m_hitCollisionObject, child, mask, triggers, nullptr)) return m_closestHitFraction;
+        if (!world.passesFilter(r.m_hitCollisionObject, child, mask, triggers, ignore)) return m_closestHitFraction;
         Collider* c = world.colliderOf(r.m_hitCollisionObject, child);
         btVector3 n = normalInWorld ? r.m_hitNormalLocal
                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
@@ -110,19 +112,20 @@ struct SweepQuery : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapQuery : btCollisionWorld::ContactResultCallback {
-    OverlapQuery(const WorldImpl& w, const btCollisionObject* s, uint32_t m, bool t)
-        : world(w), self(s), mask(m), triggers(t) {}
+    OverlapQuery(const WorldImpl& w, const btCollisionObject* s, uint32_t m, bool t, const detail::BodyImpl* i)
+        : world(w), self(s), mask(m), triggers(t), ignore(i) {}
     const WorldImpl& world;
     const btCollisionObject* self;
     uint32_t mask;
     bool triggers;
+    const detail::BodyImpl* ignore;
     std::vector<Collider*> found;
     bool needsCollision(btBroadphaseProxy* p) const override {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (o == self) return false;
         const Proxy* px = WorldImpl::proxyOf(o);
         if (!px) return false;
-        if (px->collider) return world.passesFilter(o, -1, mask, triggers, nullptr);
+        if (px->collider) return world.passesFilter(o, -1, mask, triggers, ignore);
         return true;
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -131,7 +134,7 @@ struct OverlapQuery : btCollisionWorld::ContactResultCallback {
         bool selfFirst = w0->getCollisionObject() == self;
         const btCollisionObject* o = selfFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         int child = selfFirst ? index1 : index0;
-        if (!world.passesFilter(o, child, mask, triggers, nullptr)) return 0;
+        if (!world.passesFilter(o, child, mask, triggers, ignore)) return 0;
         Collider* c = world.colliderOf(o, child);
         if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
@@ -212,13 +215,14 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
 }
 
 static std::vector<RaycastHit> sweep(const WorldImpl& w, const Vec3& origin, float radius, const Vec3& direction,
-                                     float maxDistance, uint32_t mask, bool triggers, bool all) {
+                                     float maxDistance, uint32_t mask, bool triggers, bool all,
+                                     const RigidBody* ignoreBody) {
     std::vector<RaycastHit> out;
     float dist = clampDistance(maxDistance);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btTransform from(btQuaternion::getIdentity(), toBt(origin));
     btTransform to(btQuaternion::getIdentity(), toBt(origin + glm::normalize(direction) * dist));
-    SweepQuery q(w, mask, triggers, all);
+    SweepQuery q(w, mask, triggers, all, ignoreBody ? ignoreBody->impl() : nullptr);
     w.world->convexSweepTest(&sphere, from, to, q);
     for (auto& [c, h] : q.hits) out.push_back(makeHit(c, h.point, h.normal, h.fraction * dist));
     std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -226,32 +230,34 @@ static std::vector<RaycastHit> sweep(const WorldImpl& w, const Vec3& origin, flo
 }
 
 bool PhysicsWorld::sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
-                              RaycastHit& hit, uint32_t layerMask, bool hitTriggers) const {
+                              RaycastHit& hit, uint32_t layerMask, bool hitTriggers,
+                              const RigidBody* ignoreBody) const {
     hit = RaycastHit{};
     if (!validCast(origin, direction, maxDistance, radius)) return false;
     impl_->flush();
-    auto hits = sweep(*impl_, origin, radius, direction, maxDistance, layerMask, hitTriggers, false);
+    auto hits = sweep(*impl_, origin, radius, direction, maxDistance, layerMask, hitTriggers, false, ignoreBody);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::sphereCastAll(const Vec3& origin, float radius, const Vec3& direction,
-                                                    float maxDistance, uint32_t layerMask, bool hitTriggers) const {
+                                                    float maxDistance, uint32_t layerMask, bool hitTriggers,
+                                                    const RigidBody* ignoreBody) const {
     if (!validCast(origin, direction, maxDistance, radius)) return {};
     impl_->flush();
-    return sweep(*impl_, origin, radius, direction, maxDistance, layerMask, hitTriggers, true);
+    return sweep(*impl_, origin, radius, direction, maxDistance, layerMask, hitTriggers, true, ignoreBody);
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& centre, float radius, uint32_t layerMask,
-                                                   bool hitTriggers) const {
+                                                   bool hitTriggers, const RigidBody* ignoreBody) const {
     if (!validCast(centre, Vec3(0, 1, 0), 0.0f, radius)) return {};
     impl_->flush();
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-    OverlapQuery q(*impl_, &probe, layerMask, hitTriggers);
+    OverlapQuery q(*impl_, &probe, layerMask, hitTriggers, ignoreBody ? ignoreBody->impl() : nullptr);
     impl_->world->contactTest(&probe, q);
     return q.found;
 }

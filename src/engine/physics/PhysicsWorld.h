@@ -35,18 +35,20 @@ public:
     uint32_t collisionMask(int layer) const;
 
     // Casts return the nearest hit along `direction` (normalised inside) within maxDistance.
-    // Colliders on layers outside `layerMask` are skipped, triggers unless hitTriggers.
+    // Colliders on layers outside `layerMask` are skipped, triggers unless hitTriggers, and
+    // every collider of `ignoreBody` (a car's sensors must not see the car itself).
     bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                  uint32_t layerMask = layers::DefaultCastMask, bool hitTriggers = false) const;
     bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                    uint32_t layerMask = layers::DefaultCastMask, bool hitTriggers = false) const;
+                    uint32_t layerMask = layers::DefaultCastMask, bool hitTriggers = false,
+                    const RigidBody* ignoreBody = nullptr) const;
     // Every collider the swept sphere touches, nearest first, one hit per collider.
     std::vector<RaycastHit> sphereCastAll(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
                                           uint32_t layerMask = layers::DefaultCastMask,
-                                          bool hitTriggers = false) const;
+                                          bool hitTriggers = false, const RigidBody* ignoreBody = nullptr) const;
     // Colliders touching or inside the sphere.
     std::vector<Collider*> overlapSphere(const Vec3& centre, float radius, uint32_t layerMask = layers::All,
-                                         bool hitTriggers = false) const;
+                                         bool hitTriggers = false, const RigidBody* ignoreBody = nullptr) const;
 
     uint64_t stepCount() const;
     Scene& scene() const { return scene_; }

@@ -13,7 +13,7 @@
 #include "scenes/maps/TerrainGrid.h"
 #include "traffic/ESTrafficControlPoint.h"
 #include "traffic/ESTrafficLghtCtrl.h"
-#include "traffic/RoadNode.h"
+#include "traffic/ESNodeManager.h"
 #include "traffic/TrafficManager.h"
 
 namespace maps {
@@ -103,7 +103,7 @@ void buildNodes(engine::Scene& scene, const MapData& map, const RoadNetwork& net
     Object& top = scene.createObject("Nodes");
     world.nodes = top;
     std::vector<Object*> routes(map.roads.size() + 1, nullptr);
-    std::vector<traffic::RoadNode*> made;
+    std::vector<traffic::ESNodeManager*> made;
     made.reserve(net.nodes.size());
     for (const GraphNode& n : net.nodes) {
         const size_t r = n.road >= 0 ? size_t(n.road) : map.roads.size();
@@ -117,7 +117,7 @@ void buildNodes(engine::Scene& scene, const MapData& map, const RoadNetwork& net
         o.layer = engine::layers::IgnoreRaycast;
         o.transform().localPosition = n.position;
         o.transform().localRotation = engine::math::lookRotation(n.forward);
-        made.push_back(&o.addComponent<traffic::RoadNode>());
+        made.push_back(&o.addComponent<traffic::ESNodeManager>());
         // The volume that tells traffic whether a car may be spawned here.
         auto& zone = o.addComponent<engine::SphereCollider>();
         zone.isTrigger = true;

@@ -13,7 +13,7 @@ namespace engine {
 class Scene;
 }
 namespace traffic {
-class RoadNode;
+class ESNodeManager;
 }
 
 namespace maps {
@@ -34,7 +34,7 @@ struct MapWorld {
     engine::Ref<engine::Object> gasZone;   // refuel trigger
     std::vector<ZoneObject> zones;         // challenge and parking triggers, in file order
     engine::Ref<engine::Object> startNormal, startRace, startDrag, startParking;
-    std::vector<engine::Ref<traffic::RoadNode>> roadNodes;  // graph order
+    std::vector<engine::Ref<traffic::ESNodeManager>> roadNodes;  // graph order
     std::vector<engine::Ref<engine::Object>> trafficLights;  // under "TrafficLights", one per approach
     // Reserved activity objects (triggers switched off until their activity runs).
     std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, gateways, crossings;

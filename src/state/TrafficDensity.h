@@ -1,0 +1,15 @@
+#pragma once
+// The player's traffic density option: how many traffic cars a map keeps and how fast it
+// places them, as factors on the map's own pool size and spawn rate.
+namespace state {
+
+enum class TrafficDensity { Off = 0, Low = 1, Normal = 2, High = 3 };
+
+// The stored choice; a save that has none (or a value out of range) drives with Normal.
+TrafficDensity storedTrafficDensity();
+void storeTrafficDensity(TrafficDensity d);
+// Factor on the map's pool size and on its spawn ticks per second.
+float trafficDensityScale(TrafficDensity d);
+const char* trafficDensityLabel(TrafficDensity d);  // "OFF", "LOW", "NORMAL", "HIGH"
+
+}  // namespace state

@@ -1,0 +1,4 @@
+#include "traffic/DestroyAi.h"
+namespace traffic {
+void DestroyAi::onTriggerEnter(engine::Collider&) {}
+}

@@ -1,0 +1,5 @@
+#include "traffic/ESCheckFlip.h"
+namespace traffic {
+void ESCheckFlip::start() {}
+void ESCheckFlip::update() {}
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The traffic's worker job: once per frame it copies every active pool car's target,
+// direction, velocity and speed cap into arrays of its own, measures angles, distances and
+// speeds on the worker threads (each car writes only its own elements), waits, and writes
+// the results and the capped velocities back on the main thread.
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "traffic/ESVehicleAI.h"
+
+namespace traffic {
+
+class ESSpawnManager;
+
+// The job's inputs and outputs, one element per car.
+struct AIBehaviour {
+    std::vector<engine::Vec3> targetnodepos, direction, nexttartget, nextdir, vehposfwd, velocity, position;
+    std::vector<float> sharpangle, tempangle, checkfirstdist, magnitude, currentspeed, topspeed;
+    float deltatime = 0.0f;
+
+    void resize(std::size_t n);
+    // The work for car i; touches element i only.
+    void Execute(std::size_t i);
+};
+
+class ES_AI_Multi_thread : public engine::Component {
+public:
+    engine::Ref<ESSpawnManager> spawnmanager;
+    std::vector<engine::Ref<ESVehicleAI>> vehicleslist;
+
+    void start() override;
+    void update() override;
+    void remapRefs(const engine::CloneMap& map) override;
+
+    // Runs the job once over the listed cars (update() does this every frame).
+    void runJob();
+
+private:
+    AIBehaviour job_;
+    std::vector<ESVehicleAI*> active_;
+};
+
+}  // namespace traffic

@@ -1,0 +1,26 @@
+#include "traffic/TrafficTags.h"
+
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace traffic {
+
+void setupTrafficLayers(engine::PhysicsWorld& world) {
+    for (int l = 0; l < engine::layers::Count; ++l) {
+        world.setLayerCollision(layers::Obstacle, l, l == layers::Sensor);
+        if (l != 0) world.setLayerCollision(layers::NearMiss, l, false);
+    }
+    world.setLayerCollision(layers::Sensor, layers::Sensor, false);
+}
+
+bool isTagged(const engine::Object& o) { return !o.tag.empty() && o.tag != "Untagged"; }
+
+bool hasTag(const engine::Object& o, std::string_view tag) { return o.tag == tag; }
+
+engine::Object& rootOf(engine::Object& o) {
+    engine::Object* r = &o;
+    while (r->parent()) r = r->parent();
+    return *r;
+}
+
+}  // namespace traffic

@@ -1,0 +1,37 @@
+#pragma once
+// Tags, names and physics layers by which the traffic and the rest of the game know each
+// other, and the layer rules that keep the traffic's own sensors from seeing each other.
+#include <string_view>
+
+namespace engine {
+class Object;
+class PhysicsWorld;
+}  // namespace engine
+
+namespace traffic {
+
+inline constexpr const char* TrafficCarTag = "AIVehicle";  // a traffic car's body
+inline constexpr const char* ObstacleTag = "AIObstacle";   // what other traffic cars brake for
+inline constexpr const char* PlayerTag = "Player";
+inline constexpr const char* LightTag = "TrafficLight";
+inline constexpr const char* NodesTag = "Nodes";
+inline constexpr const char* HumansTag = "Humans";
+inline constexpr const char* PoolName = "AI";  // the traffic pool's top-level object
+
+namespace layers {
+inline constexpr int Sensor = 8;    // traffic cars' sensor zones
+inline constexpr int NearMiss = 9;  // the player's near-miss zone
+inline constexpr int Obstacle = 10; // the volumes traffic sensors brake for
+}  // namespace layers
+
+// Sensors see neither each other nor the near-miss zone; the near-miss zone sees only
+// bodies; obstacle volumes are seen by sensors alone.
+void setupTrafficLayers(engine::PhysicsWorld& world);
+
+// An object with a tag other than the empty or "Untagged" one.
+bool isTagged(const engine::Object& o);
+bool hasTag(const engine::Object& o, std::string_view tag);
+// The top of the object's tree (the object itself at the top level).
+engine::Object& rootOf(engine::Object& o);
+
+}  // namespace traffic
