@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "traffic/ES_AI_Multi_thread.h"
@@ -83,6 +84,33 @@ TEST(TrafficDrive, ARedLightStopsTheFirstCarBeforeItsLineAndAQueueFormsWithoutCo
     }
     EXPECT_TRUE(lastWasThird) << "the last car through became the light's last car";
     EXPECT_FALSE(light.LastVeh) << "and let go of it 50 m on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficDrive, OnlyTheLightsOwnZoneLeavingEndsARedStop) {
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(1.75f, -80.0f, 30);
+    t.playerMarker({0.0f, 0.0f, 0.0f});
+    t.light(*nodes[10]);  // z = 120, red
+    auto& car = t.trafficCar(0, {1.75f, 0.3f, 60.0f}, nodes[8]);
+    t.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>().vehicleslist.emplace_back(&car);
+    t.run(15.0);
+    ASSERT_TRUE(car.Stop);
+    const float waitedAt = car.transform().position().z;
+    // Something else touches the sensor zone and goes away again.
+    engine::Object& box = t.scene().createObject("Crate");
+    box.tag = "Crate";
+    box.transform().localPosition = car.transform().position() + engine::Vec3(0.0f, 0.8f, 3.2f);
+    box.addComponent<engine::BoxCollider>().size = engine::Vec3(0.5f);
+    t.frames(5);
+    box.setActive(false);
+    t.run(5.0);
+    EXPECT_TRUE(car.Stop) << "still waiting for green";
+    EXPECT_NEAR(car.transform().position().z, waitedAt, 0.3f) << "did not run the red";
 }
 
 }  // namespace
