@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Light.h"
 #include "engine/render/TextMesh3D.h"
 #include "menus/CarColor.h"
 #include "menus/NumberPlate.h"
@@ -19,6 +20,7 @@
 #include "traffic/ESCheckFlip.h"
 #include "traffic/ESSpringBalance.h"
 #include "traffic/ESVehicleAI.h"
+#include "traffic/TrafficHeadlights.h"
 #include "traffic/TrafficTags.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
@@ -112,6 +114,11 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
         ai.brakeL.emplace_back(brake);
     }
     if (auto* colours = model.getComponent<menus::CarColor>()) colours->AI = true;
+    if (engine::Object* low = model.lowBeam.get()) {
+        // Lenses only: the spot lights stay with the player's car.
+        for (engine::Light* beam : low->getComponentsInChildren<engine::Light>(true)) beam->object().destroy();
+        car.addComponent<traffic::TrafficHeadlights>().lamps = low;
+    }
     const auto& palette = menus::CarColorGenerator::shared().colours;
     compactForTraffic(model, palette[size_t(engine::Random::range(0, int(palette.size())))]);
     // Traffic carries plates of its own, not the player's.

@@ -6,7 +6,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Light.h"
+#include "state/Keys.h"
 #include "traffic/ES_AI_Multi_thread.h"
+#include "traffic/TrafficHeadlights.h"
 #include "traffic/TrafficScene.h"
 
 namespace {
@@ -111,6 +115,27 @@ TEST(TrafficDrive, OnlyTheLightsOwnZoneLeavingEndsARedStop) {
     t.run(5.0);
     EXPECT_TRUE(car.Stop) << "still waiting for green";
     EXPECT_NEAR(car.transform().position().z, waitedAt, 0.3f) << "did not run the red";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficDrive, LampsBurnAfterDarkAndGoOutByDay) {
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(1.75f, 0.0f, 10);
+    t.playerMarker({0.0f, 0.0f, 0.0f});
+    engine::prefs().setFloat(keys::TimeOfDay, 22.5f);
+    auto& car = t.trafficCar(0, {1.75f, 0.3f, 0.0f}, nodes[1]);
+    auto* lamps = car.getComponent<traffic::TrafficHeadlights>();
+    ASSERT_NE(lamps, nullptr);
+    t.frames(2);
+    EXPECT_TRUE(lamps->lamps->activeSelf()) << "night";
+    EXPECT_TRUE(lamps->lamps->getComponentsInChildren<engine::Light>(true).empty()) << "lenses, no beams";
+    engine::prefs().setFloat(keys::TimeOfDay, 11.0f);
+    t.run(1.2);
+    EXPECT_FALSE(lamps->lamps->activeSelf()) << "day";
 }
 
 }  // namespace
