@@ -9,6 +9,7 @@
 #include "challenges/MapTriggerPoints.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputModule.h"
@@ -20,6 +21,7 @@
 #include "support/TestStore.h"
 #include "traffic/ESGateWaySpawnSetup.h"
 #include "traffic/ESSpawnManager.h"
+#include "traffic/ESVehicleAI.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficTags.h"
 
@@ -169,6 +171,44 @@ TEST(MountainCityTraffic, SpawnerJobAndGatewaysAreAssembledAfterTheCar) {
     const auto gates = scene.findComponents<traffic::ESGateWaySpawnSetup>(true);
     EXPECT_EQ(gates.size(), 15u);
     for (const auto* g : gates) EXPECT_TRUE(g->TargetNode) << "every shipped gateway has its node";
+    eng.shutdown();
+}
+
+// Moving traffic in free driving: cars come in from the gateways at the town's edges and
+// on the mountain road, and within a minute the town's streets carry cars that drive.
+TEST(MountainCityTraffic, CarsFromTheGatewaysDriveIntoTown) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"maptrafficrun"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    eng.addModule(&input);
+    eng.addModule(&audio);
+    state::runFirstStart(*store);
+    engine::Random::seed(3);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    auto* spawner = scene.findComponent<traffic::ESSpawnManager>(true);
+    ASSERT_NE(spawner, nullptr);
+    eng.runFor(45.0);
+
+    std::vector<std::pair<traffic::ESVehicleAI*, engine::Vec3>> driving;
+    int inTown = 0;
+    for (traffic::ESVehicleAI* ai : spawner->poolCars()) {
+        if (!ai->object().activeInHierarchy()) continue;
+        const engine::Vec3 p = ai->object().transform().position();
+        driving.emplace_back(ai, p);
+        inTown += std::abs(p.x) < 205.0f && std::abs(p.z) < 165.0f;
+    }
+    EXPECT_GE(spawner->placed(), 12);
+    EXPECT_GE(driving.size(), 12u) << "the pool of 24 is mostly on the road";
+    EXPECT_GE(inTown, 3) << "cars reached the town's streets";
+    eng.runFor(5.0);
+    int moved = 0;
+    for (const auto& [ai, was] : driving)
+        moved += ai->object().activeInHierarchy() && glm::length(ai->object().transform().position() - was) > 10.0f;
+    EXPECT_GE(moved, int(driving.size()) / 2) << "most of them drive on";
     eng.shutdown();
 }
 
