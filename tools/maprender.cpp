@@ -17,6 +17,7 @@
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "traffic/ESGateWaySpawnSetup.h"
 
 namespace {
 
@@ -199,7 +200,8 @@ int main(int argc, char** argv) {
     for (const maps::ZoneBox& z : map->traffic.removalZones) c.box(z, Vec2(0.0f), 0.0f, {255, 40, 40});
     for (const maps::GatewayData& g : map->gateways) {
         const maps::GatewayPlacement at = maps::placeGateway(*map, net, g);
-        const bool good = at.target >= 0 && at.lightDistance >= 100.0f && (at.laneFrom < 0 || at.laneAlignment >= 0.8f);
+        const bool good = at.target >= 0 && at.lightDistance >= traffic::ESGateWaySpawnSetup::LightClearance &&
+                          (at.laneFrom < 0 || at.laneAlignment >= maps::GatewayTargetAlignment);
         const Rgb col = good ? Rgb{0, 230, 255} : Rgb{255, 0, 0};
         c.box({g.position, g.heading, g.size}, Vec2(0.0f), 0.0f, col);
         const Vec3 d = maps::headingDirection(g.heading);

@@ -385,8 +385,10 @@ void MapReader::extras(const json& doc, MapData& map) {
         if (const json* s = member(e, p, "size", false)) {
             vec3(*s, at(p, "size"), g.size);
             if (g.size.x <= 0.0f || g.size.y <= 0.0f || g.size.z <= 0.0f || g.size.x > 50.0f || g.size.y > 50.0f ||
-                g.size.z > 50.0f)
+                g.size.z > 50.0f) {
                 problem(at(p, "size"), "each side must be more than 0 and at most 50 m");
+                g.size = GatewayData{}.size;
+            }
         }
         map.gateways.push_back(g);
     });

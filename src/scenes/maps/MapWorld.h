@@ -37,8 +37,9 @@ struct MapWorld {
     engine::Ref<engine::Object> startNormal, startRace, startDrag, startParking;
     std::vector<engine::Ref<traffic::ESNodeManager>> roadNodes;  // graph order
     std::vector<engine::Ref<engine::Object>> trafficLights;  // under "TrafficLights", one per approach
-    // Traffic spawn points ("Gateway", file order) under "Map/Gateways", and the removal
-    // zones ("DestroyAi") under "Map/RemovalZones".
+    // Traffic spawn points ("Gateway", file order) under "Map/Gateways" (the map scene
+    // moves that group to the top level), and the removal zones ("DestroyAi") under
+    // "Map/RemovalZones".
     engine::Ref<engine::Object> gatewayGroup;
     std::vector<engine::Ref<engine::Object>> gateways, removalZones;
     // Reserved activity objects (triggers switched off until their activity runs).
