@@ -9,14 +9,21 @@
 #include "challenges/MapTriggerPoints.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
 #include "support/TestStore.h"
+#include "traffic/ESGateWaySpawnSetup.h"
+#include "traffic/ESSpawnManager.h"
+#include "traffic/ESVehicleAI.h"
+#include "traffic/ES_AI_Multi_thread.h"
+#include "traffic/TrafficTags.h"
 
 namespace {
 
@@ -105,5 +112,104 @@ INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
                                            CodeCase{5, "StartNormal", true, false},
                                            CodeCase{6, "StartNormal", true, false},
                                            CodeCase{7, "StartParking", false, false}));
+
+// The traffic as the map scene assembles it: the spawner with the map's pool, models and
+// rate feeding the challenge manager's "AI" object, the job driving that spawner's cars,
+// the traffic's layer rules, and the gateways placed after the player's car spawner in the
+// scene's order so they wake to find the car.
+TEST(MountainCityTraffic, SpawnerJobAndGatewaysAreAssembledAfterTheCar) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"maptraffic"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    eng.addModule(&input);
+    eng.addModule(&audio);
+    state::runFirstStart(*store);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+
+    auto rootIndex = [&](const char* name) {
+        const auto& roots = s->roots();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i]->name == name) return int(i);
+        return -1;
+    };
+    const int carSpawner = rootIndex(scenes::mapnames::Spawner);
+    ASSERT_GE(carSpawner, 0);
+    EXPECT_GT(rootIndex("Gateways"), carSpawner);
+    EXPECT_GT(rootIndex(scenes::mapnames::TrafficSpawner), carSpawner);
+    EXPECT_GT(rootIndex(scenes::mapnames::TrafficJob), carSpawner);
+    EXPECT_GE(rootIndex(scenes::mapnames::Traffic), 0);
+
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    eng.runFrames(3);
+    auto* spawner = scene.findComponent<traffic::ESSpawnManager>(true);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->object().name, scenes::mapnames::TrafficSpawner);
+    EXPECT_EQ(spawner->object().parent(), nullptr);
+    EXPECT_EQ(spawner->vehicles.size(), 9u);
+    EXPECT_EQ(spawner->MaxAllowedVehicles, 24);
+    EXPECT_EQ(spawner->_spawntype, traffic::SpawnType::ManuallyGenerated);
+    EXPECT_FLOAT_EQ(spawner->SpawnRate, 0.19f);
+    auto* cm = scene.findComponent<ChallengesManager>(true);
+    ASSERT_NE(cm, nullptr);
+    ASSERT_TRUE(spawner->Pvehicles);
+    EXPECT_EQ(spawner->Pvehicles.get(), cm->AIcars.get());
+    EXPECT_EQ(spawner->Pvehicles->name, "AI");
+    EXPECT_EQ(spawner->Pvehicles->parent(), nullptr);
+
+    auto* job = scene.findComponent<traffic::ES_AI_Multi_thread>(true);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->object().name, scenes::mapnames::TrafficJob);
+    EXPECT_EQ(job->spawnmanager.get(), spawner);
+
+    auto& physics = scene.system<engine::PhysicsWorld>();
+    EXPECT_FALSE(physics.layersCollide(traffic::layers::Sensor, traffic::layers::Sensor));
+    EXPECT_TRUE(physics.layersCollide(traffic::layers::Sensor, traffic::layers::Obstacle));
+
+    const auto gates = scene.findComponents<traffic::ESGateWaySpawnSetup>(true);
+    EXPECT_EQ(gates.size(), 15u);
+    for (const auto* g : gates) EXPECT_TRUE(g->TargetNode) << "every shipped gateway has its node";
+    eng.shutdown();
+}
+
+// Moving traffic in free driving: cars come in from the gateways at the town's edges and
+// on the mountain road, and within a minute the town's streets carry cars that drive.
+TEST(MountainCityTraffic, CarsFromTheGatewaysDriveIntoTown) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"maptrafficrun"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    eng.addModule(&input);
+    eng.addModule(&audio);
+    state::runFirstStart(*store);
+    engine::Random::seed(3);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    auto* spawner = scene.findComponent<traffic::ESSpawnManager>(true);
+    ASSERT_NE(spawner, nullptr);
+    eng.runFor(45.0);
+
+    std::vector<std::pair<traffic::ESVehicleAI*, engine::Vec3>> driving;
+    int inTown = 0;
+    for (traffic::ESVehicleAI* ai : spawner->poolCars()) {
+        if (!ai->object().activeInHierarchy()) continue;
+        const engine::Vec3 p = ai->object().transform().position();
+        driving.emplace_back(ai, p);
+        inTown += std::abs(p.x) < 205.0f && std::abs(p.z) < 165.0f;
+    }
+    EXPECT_GE(spawner->placed(), 12);
+    EXPECT_GE(driving.size(), 12u) << "the pool of 24 is mostly on the road";
+    EXPECT_GE(inTown, 3) << "cars reached the town's streets";
+    eng.runFor(5.0);
+    int moved = 0;
+    for (const auto& [ai, was] : driving)
+        moved += ai->object().activeInHierarchy() && glm::length(ai->object().transform().position() - was) > 10.0f;
+    EXPECT_GE(moved, int(driving.size()) / 2) << "most of them drive on";
+    eng.shutdown();
+}
 
 }  // namespace
