@@ -134,6 +134,10 @@ void addTraffic(engine::Scene& scene, const maps::MapData& map, engine::Object& 
                                                                                      : traffic::SpawnType::ManuallyGenerated;
     spawner.SpawnRate = map.traffic.spawnRate;
     spawner.Pvehicles = pool;
+    // Cars are set down on their wheels, as the player's car is, not dropped from 3 m.
+    spawner.SpawnOffset = {0.0f, 0.3f, 0.0f};
+    // Half the pool is already driving when the map starts: the town is alive at once.
+    spawner.StartFill = 0.5f;
     scene.createObject(mapnames::TrafficJob).addComponent<traffic::ES_AI_Multi_thread>().spawnmanager = spawner;
 }
 

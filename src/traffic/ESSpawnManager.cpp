@@ -68,6 +68,7 @@ void ESSpawnManager::start() {
         if (!g->playertransform && g->findplayer) g->playertransform = player;
     }
     if (SpawnedVeh.empty()) return;
+    if (StartFill > 0.0f) fillAtStart();
     if (spawnpoints.empty()) engine::log::warn("traffic", "no gateways in this scene; traffic stays parked");
     const float rate = SpawnRate / std::max(densityScale, 0.25f);
     invokeRepeating([this] { ManageSpawnAI(); }, SpawnStartTime, std::max(rate, 0.02f));
@@ -140,6 +141,41 @@ void ESSpawnManager::place(engine::Object& car, ESVehicleAI& ai, const engine::V
     ai.OldRot = car.transform().eulerAngles().y;  // no steer-balance kick from the old heading
     car.setActive(true);
     ++placed_;
+}
+
+void ESSpawnManager::fillAtStart() {
+    engine::Object* p = player.get();
+    if (!p || (Pvehicles && !Pvehicles->activeInHierarchy())) return;
+    const engine::Vec3 at = p->transform().position();
+    float range = ESVehicleAI().SpawnDistance;
+    if (engine::Object* first = SpawnedVeh.front().get())
+        if (auto* ai = first->getComponent<ESVehicleAI>()) range = ai->SpawnDistance;
+    // Plain lane nodes (no junction here or next) between the no-spawn radius and the range.
+    std::vector<ESNodeManager*> nodes;
+    for (ESNodeManager* n : scene().findComponents<ESNodeManager>()) {
+        if (!n->NextNode || n->isJunction() || n->NextNode->isJunction()) continue;
+        const float d = UCTMath::CalculateVector3Distance(n->transform().position(), at);
+        if (d > m_DistApartFromPlayer * m_DistApartFromPlayer && d < 0.8f * range * 0.8f * range) nodes.push_back(n);
+    }
+    for (size_t i = nodes.size(); i > 1; --i) std::swap(nodes[i - 1], nodes[size_t(engine::Random::range(0, int(i)))]);
+    const int want = int(std::ceil(float(SpawnedVeh.size()) * std::min(StartFill, 1.0f)));
+    std::vector<engine::Vec3> taken;
+    size_t next = 0;
+    for (int placedNow = 0; placedNow < want && next < nodes.size(); ++next) {
+        const engine::Vec3 q = nodes[next]->transform().position();
+        bool clear = true;
+        for (const engine::Vec3& t : taken)
+            clear = clear && UCTMath::CalculateVector3Distance(q, t) > StartFillSpacing * StartFillSpacing;
+        if (!clear) continue;
+        for (const auto& ref : SpawnedVeh)
+            if (engine::Object* car = ref.get(); car && !car->activeSelf()) {
+                if (placeOnNode(*car, *nodes[next])) {
+                    taken.push_back(q);
+                    ++placedNow;
+                }
+                break;
+            }
+    }
 }
 
 std::vector<ESVehicleAI*> ESSpawnManager::poolCars() const {

@@ -40,6 +40,12 @@ public:
     // from the store when the map is set up unless `useStoredDensity` is off.
     bool useStoredDensity = true;
     float densityScale = 1.0f;
+    // Share of the pool already on the road when the map starts, spread over lanes away from
+    // the player, so a town is busy from the first second rather than only once cars have
+    // come in from its gateways. 0 leaves every car to the spawn tick.
+    float StartFill = 0.0f;
+    // Least distance between cars placed at the start, metres.
+    float StartFillSpacing = 30.0f;
 
     void awake() override;
     void start() override;
@@ -63,6 +69,7 @@ public:
 
 private:
     void generateSpawnPoints();
+    void fillAtStart();
     void place(engine::Object& car, ESVehicleAI& ai, const engine::Vec3& at, ESNodeManager& target);
 
     int placed_ = 0;
