@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/UiFactory.h"
@@ -21,6 +22,7 @@
 #include "dashboard/GpsMap.h"
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
+#include "scenes/hud/NearMissHud.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
@@ -31,6 +33,7 @@
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
 #include "state/Starter.h"
+#include "traffic/TrafficTags.h"
 #include "vehicle/CarSpawner.h"
 #include "scenes/CarTemplates.h"
 
@@ -204,6 +207,8 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
 
     // A map started straight from the command line may be the first run of the game.
     scene.createObject("Starter").addComponent<state::Starter>();
+    // The traffic's sensors and the car's near-miss zone see only what they are meant to.
+    traffic::setupTrafficLayers(scene.system<engine::PhysicsWorld>());
     engine::Object& sun = addSun(scene);
     camera::addDayNight(scene, &sun);
     const maps::MapWorld world = maps::buildMapWorld(scene, *map);
@@ -221,6 +226,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.speedometer = dash.speedometer;
     links.gpsTexture = dashboard::buildGpsMap(scene).texture();
     addActivities(scene, *map, world);
+    hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
     addDistanceRuns(scene, *map, *pause.menu);
