@@ -29,7 +29,10 @@ const CarColorGenerator& CarColorGenerator::shared() {
 }
 
 void CarColor::start() {
-    if (AI) rnd = engine::Random::range(0, 10);
+    if (AI) {
+        rnd = engine::Random::range(0, 10);
+        rimRnd_ = engine::Random::range(0, CarColorGenerator::count);
+    }
     ChangeColor();
     carTint();
     RimColor();
@@ -72,8 +75,9 @@ void CarColor::ChangeColor() {
 }
 
 void CarColor::RimColor() {
-    if (Rims.empty() || AI) return;
-    paintWith(Rims, engine::prefs().getInt(keys::rimColor(CurrentCar)));
+    if (Rims.empty()) return;
+    // Traffic cars wear rims of their own, not the player's.
+    paintWith(Rims, AI ? rimRnd_ : engine::prefs().getInt(keys::rimColor(CurrentCar)));
 }
 
 void CarColor::carTint() { tintWith(engine::prefs().getInt(keys::carTint(CurrentCar))); }

@@ -35,6 +35,7 @@ public:
 
 private:
     void paintWith(const Renderers& list, int paletteIndex);
+    int rimRnd_ = 0;
     void tintWith(int tintIndex);
 };
 

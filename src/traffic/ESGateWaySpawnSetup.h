@@ -28,8 +28,9 @@ public:
     static constexpr float LightClearance = 100.0f;
 
     // Set-up: finds the lights and the player. Called when the component wakes; the
-    // spawner calls it again for gateways it generates.
-    void setup();
+    // spawner calls it again for the gateways it generates, with the scene's lights found
+    // once for all of them.
+    void setup(const std::vector<ESTrafficLghtCtrl*>* lights = nullptr);
 
     void awake() override { setup(); }
     void fixedUpdate() override;

@@ -8,9 +8,10 @@ namespace traffic {
 void setupTrafficLayers(engine::PhysicsWorld& world) {
     for (int l = 0; l < engine::layers::Count; ++l) {
         world.setLayerCollision(layers::Obstacle, l, l == layers::Sensor);
-        if (l != 0) world.setLayerCollision(layers::NearMiss, l, false);
+        world.setLayerCollision(layers::NearMiss, l, l == layers::Body);
     }
     world.setLayerCollision(layers::Sensor, layers::Sensor, false);
+    world.setLayerCollision(layers::Sensor, layers::Body, false);
 }
 
 bool isTagged(const engine::Object& o) { return !o.tag.empty() && o.tag != "Untagged"; }

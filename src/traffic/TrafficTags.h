@@ -22,10 +22,12 @@ namespace layers {
 inline constexpr int Sensor = 8;    // traffic cars' sensor zones
 inline constexpr int NearMiss = 9;  // the player's near-miss zone
 inline constexpr int Obstacle = 10; // the volumes traffic sensors brake for
+inline constexpr int Body = 11;     // traffic cars' bodies
 }  // namespace layers
 
-// Sensors see neither each other nor the near-miss zone; the near-miss zone sees only
-// bodies; obstacle volumes are seen by sensors alone.
+// Sensors see neither each other, nor the near-miss zone, nor traffic bodies (a car brakes
+// for another car's obstacle volume); obstacle volumes are seen by sensors alone; the
+// near-miss zone sees traffic bodies alone.
 void setupTrafficLayers(engine::PhysicsWorld& world);
 
 // An object with a tag other than the empty or "Untagged" one.

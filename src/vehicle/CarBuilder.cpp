@@ -15,11 +15,13 @@ engine::Object& makeSkidTrail(engine::Scene& scene) { return scene.createObject(
 
 }  // namespace
 
-engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIndex, const CarBuildOptions& options) {
-    engine::Object& car = scene.createObject(options.name.empty() ? carSpec.name : options.name);
-    if (options.player) car.tag = "Player";
-    car.transform().localPosition = options.position;
-    car.transform().localRotation = options.rotation;
+CarChassis buildChassis(engine::Scene& scene, const CarSpec& carSpec, const std::string& name,
+                        const engine::Vec3& position, const engine::Quat& rotation) {
+    CarChassis chassis;
+    engine::Object& car = scene.createObject(name);
+    chassis.car = &car;
+    car.transform().localPosition = position;
+    car.transform().localRotation = rotation;
 
     auto& body = car.addComponent<engine::RigidBody>();
     body.setMass(carSpec.mass);
@@ -27,24 +29,6 @@ engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIn
     auto& box = car.addComponent<engine::BoxCollider>();
     box.size = carSpec.bodySize;
     box.centre = carSpec.bodyCentre;
-
-    auto& controller = car.addComponent<CarController>();
-    controller.AI = options.ai;
-    controller.CurrentCar = carIndex;
-    controller.m_CarDriveType = carSpec.driveType;
-    controller.m_CentreOfMassOffset = carSpec.centreOfMass;
-    controller.m_MaximumSteerAngle = carSpec.maximumSteerAngle;
-    controller.m_SteerHelper = carSpec.steerHelper;
-    controller.m_TractionControl = carSpec.tractionControl;
-    controller.m_FullTorqueOverAllWheels = carSpec.fullTorqueOverAllWheels;
-    controller.m_ReverseTorque = carSpec.reverseTorque;
-    controller.m_Downforce = carSpec.downforce;
-    controller.m_SpeedType = carSpec.speedType;
-    controller.m_Topspeed = carSpec.topSpeed;
-    controller.NoOfGears = carSpec.gears;
-    controller.m_RevRangeBoundary = carSpec.revRangeBoundary;
-    controller.m_SlipLimit = carSpec.slipLimit;
-    controller.m_BrakeTorque = carSpec.brakeTorque;
 
     const WheelSpec& ws = carSpec.wheels;
     for (int i = 0; i < 4; ++i) {
@@ -65,20 +49,50 @@ engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIn
         wheel.forwardFriction.stiffness = ws.forwardStiffness;
         wheel.sidewaysFriction.stiffness = ws.sidewaysStiffness;
 
-        auto& effects = mount.addComponent<WheelEffects>();
-        effects.m_WheelCollider = wheel;
-        effects.SkidTrailPrefab = makeSkidTrail;
-
         engine::Object& mesh = car.createChild(WheelMeshNames[i]);
         mesh.transform().localPosition = mountAt - engine::Vec3(0.0f, ws.travel * (1.0f - ws.target), 0.0f);
+        chassis.wheels[size_t(i)] = &wheel;
+        chassis.wheelMeshes[size_t(i)] = &mesh;
+    }
+    return chassis;
+}
 
+engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIndex, const CarBuildOptions& options) {
+    const CarChassis chassis =
+        buildChassis(scene, carSpec, options.name.empty() ? carSpec.name : options.name, options.position, options.rotation);
+    engine::Object& car = *chassis.car;
+    if (options.player) car.tag = "Player";
+
+    auto& controller = car.addComponent<CarController>();
+    controller.AI = options.ai;
+    controller.CurrentCar = carIndex;
+    controller.m_CarDriveType = carSpec.driveType;
+    controller.m_CentreOfMassOffset = carSpec.centreOfMass;
+    controller.m_MaximumSteerAngle = carSpec.maximumSteerAngle;
+    controller.m_SteerHelper = carSpec.steerHelper;
+    controller.m_TractionControl = carSpec.tractionControl;
+    controller.m_FullTorqueOverAllWheels = carSpec.fullTorqueOverAllWheels;
+    controller.m_ReverseTorque = carSpec.reverseTorque;
+    controller.m_Downforce = carSpec.downforce;
+    controller.m_SpeedType = carSpec.speedType;
+    controller.m_Topspeed = carSpec.topSpeed;
+    controller.NoOfGears = carSpec.gears;
+    controller.m_RevRangeBoundary = carSpec.revRangeBoundary;
+    controller.m_SlipLimit = carSpec.slipLimit;
+    controller.m_BrakeTorque = carSpec.brakeTorque;
+
+    for (int i = 0; i < 4; ++i) {
+        engine::WheelCollider& wheel = *chassis.wheels[size_t(i)];
+        auto& effects = wheel.object().addComponent<WheelEffects>();
+        effects.m_WheelCollider = wheel;
+        effects.SkidTrailPrefab = makeSkidTrail;
         controller.m_WheelColliders[size_t(i)] = wheel;
         controller.m_WheelEffects[size_t(i)] = effects;
-        controller.m_WheelMeshes[size_t(i)] = mesh;
+        controller.m_WheelMeshes[size_t(i)] = *chassis.wheelMeshes[size_t(i)];
     }
 
     engine::Object& flame = car.createChild(ExhaustFlameName);
-    flame.transform().localPosition = {0.35f, 0.35f, ws.rearAxleZ - 0.9f};
+    flame.transform().localPosition = {0.35f, 0.35f, carSpec.wheels.rearAxleZ - 0.9f};
     flame.setActive(false);
     controller.fire = flame;
     return car;

@@ -3,6 +3,7 @@
 // four wheel mounts with wheel colliders and skid effects (0 front-left, 1 front-right,
 // 2 rear-left, 3 rear-right), placeholder wheel meshes, a hidden exhaust flame and the
 // car's controller configured from the data. The spawner and the tests build cars here.
+#include <array>
 #include <string>
 
 #include "engine/core/MathUtil.h"
@@ -11,6 +12,7 @@
 namespace engine {
 class Object;
 class Scene;
+class WheelCollider;
 }  // namespace engine
 
 namespace vehicle {
@@ -30,5 +32,16 @@ inline constexpr const char* ExhaustFlameName = "Exhaust Flame";
 inline constexpr const char* SkidTrailName = "Skid Trail";
 
 engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIndex, const CarBuildOptions& options = {});
+
+// The parts every car shares, player's or not: the body (rigid body and box collider) and
+// the four wheel mounts with their wheel colliders, in wheel order, and the empty objects
+// that the wheel visuals hang from.
+struct CarChassis {
+    engine::Object* car = nullptr;
+    std::array<engine::WheelCollider*, 4> wheels{};
+    std::array<engine::Object*, 4> wheelMeshes{};
+};
+CarChassis buildChassis(engine::Scene& scene, const CarSpec& carSpec, const std::string& name,
+                        const engine::Vec3& position, const engine::Quat& rotation);
 
 }  // namespace vehicle

@@ -1,0 +1,88 @@
+// Traffic cars on a real Bullet road, headless: cruising along the node chain at the cap,
+// stopping for a red light and going on green, queues behind it, and switching off.
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
+#include "traffic/ES_AI_Multi_thread.h"
+#include "traffic/TrafficScene.h"
+
+namespace {
+
+using traffictest::TrafficScene;
+
+TEST(TrafficDrive, ACarFollowsItsLaneAtTheCruiseCap) {
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(1.75f, 0.0f, 40);
+    t.playerMarker({0.0f, 0.0f, -50.0f});
+    auto& car = t.trafficCar(0, {1.75f, 0.3f, 0.0f}, nodes[1]);
+    t.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>().vehicleslist.emplace_back(&car);
+    t.run(15.0);
+    const engine::Vec3 p = car.transform().position();
+    EXPECT_GT(p.z, 120.0f) << "drove along the lane";
+    EXPECT_NEAR(p.x, 1.75f, 1.0f) << "kept to its lane";
+    EXPECT_NEAR(traffictest::speedOf(car), car.backuptopspeed, 3.0f);
+    EXPECT_TRUE(car.object().activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the solid contacts a car's body makes with anything but the ground.
+struct ContactCounter : engine::Component {
+    int hits = 0;
+    void onCollisionEnter(const engine::Collision& c) override {
+        if (c.object() && c.object()->name != "Ground") ++hits;
+    }
+};
+
+TEST(TrafficDrive, ARedLightStopsTheFirstCarBeforeItsLineAndAQueueFormsWithoutContact) {
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(1.75f, -80.0f, 30);  // node 14 stands at z = 200
+    t.playerMarker({0.0f, 0.0f, 0.0f});
+    traffic::ESTrafficLghtCtrl& light = t.light(*nodes[14]);
+    std::vector<traffic::ESVehicleAI*> cars;
+    std::vector<ContactCounter*> contacts;
+    auto& job = t.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>();
+    for (int i = 0; i < 3; ++i) {
+        auto& car = t.trafficCar(i, {1.75f, 0.3f, 40.0f - 25.0f * float(i)}, nodes[size_t(6 - i)]);
+        cars.push_back(&car);
+        contacts.push_back(&car.object().addComponent<ContactCounter>());
+        job.vehicleslist.emplace_back(&car);
+    }
+    t.run(40.0);
+    const float stopLine = nodes[14]->transform().position().z - 2.0f;  // the zone's near edge
+    for (size_t i = 0; i < cars.size(); ++i) {
+        EXPECT_LT(traffictest::speedOf(*cars[i]), 0.5f) << "car " << i << " waits";
+        EXPECT_EQ(contacts[i]->hits, 0) << "car " << i << " touched another";
+    }
+    const float front0 = cars[0]->transform().position().z + 2.4f;
+    EXPECT_LT(front0, stopLine) << "the first car stops before the line";
+    EXPECT_GT(front0, stopLine - 6.0f) << "and close to it";
+    EXPECT_TRUE(cars[0]->Stop);
+    for (size_t i = 1; i < cars.size(); ++i) {
+        const float gap = cars[i - 1]->transform().position().z - cars[i]->transform().position().z;
+        EXPECT_GT(gap, 5.0f) << "car " << i << " keeps its distance";
+        EXPECT_LT(gap, 12.0f) << "car " << i << " queues up close";
+    }
+    // Green: all three drive on through the junction.
+    light.simulate = true;
+    light.slowdowntime = 1000.0f;
+    bool lastWasThird = false;
+    for (int f = 0; f < 20 * 60; ++f) {
+        t.frames(1);
+        lastWasThird = lastWasThird || light.LastVeh.get() == &cars[2]->object();
+    }
+    for (size_t i = 0; i < cars.size(); ++i) {
+        EXPECT_GT(cars[i]->transform().position().z, stopLine + 20.0f) << "car " << i << " went on green";
+        EXPECT_EQ(contacts[i]->hits, 0) << "car " << i << " touched another";
+    }
+    EXPECT_TRUE(lastWasThird) << "the last car through became the light's last car";
+    EXPECT_FALSE(light.LastVeh) << "and let go of it 50 m on";
+}
+
+}  // namespace
