@@ -33,6 +33,8 @@
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
 #include "state/Starter.h"
+#include "state/TrafficDensity.h"
+#include "traffic/ESSpawnManager.h"
 #include "traffic/TrafficTags.h"
 #include "vehicle/CarSpawner.h"
 #include "scenes/CarTemplates.h"
@@ -79,8 +81,10 @@ void offerChallenges(challenges::ChallengesManager& cm, const maps::MapData& map
     for (const auto* o : {&world.dragStartLine, &world.dragStartPosition, &world.dragFinishLine, &world.dragOpponentStart})
         if (*o) cm.dragRace.push_back(*o);
     cm.hasDragRace = map.dragStrip.present && !cm.dragRace.empty();
-    // The consumption and distance runs need nothing on the map but its roads.
-    cm.hasLowCons = cm.hasHighCons = cm.hasDistanceTimed = cm.hasDistanceNoCarHit = true;
+    // The consumption runs and the timed distance run need nothing on the map but its roads;
+    // the run among traffic waits for the traffic (offerNoHitRun).
+    cm.hasLowCons = cm.hasHighCons = cm.hasDistanceTimed = true;
+    cm.hasDistanceNoCarHit = false;
     for (const auto& o : world.parkingSpaces) cm.parkingChallenge.push_back(o);
     bool parkingZone = false;
     for (const auto& z : world.zones) parkingZone = parkingZone || z.kind == maps::ZoneData::Kind::Parking;
@@ -181,6 +185,21 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
     run.object().setActive(false);
 }
 
+// The run among traffic (code 6) pays its clean-run bonus for missing the traffic, so the
+// map offers it only where traffic will drive: a spawner with cars to place and a density
+// above OFF. Decided once the whole scene is built, the spawner included.
+void offerNoHitRun(engine::Scene& scene) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    if (!cm) return;
+    bool traffic = false;
+    for (const traffic::ESSpawnManager* spawner : scene.findComponents<traffic::ESSpawnManager>(true)) {
+        const float scale = spawner->useStoredDensity ? state::trafficDensityScale(state::storedTrafficDensity())
+                                                      : spawner->densityScale;
+        traffic = traffic || (!spawner->vehicles.empty() && spawner->MaxAllowedVehicles > 0 && scale > 0.0f);
+    }
+    cm->hasDistanceNoCarHit = traffic;
+}
+
 // What is left of a map that does not load: a word on screen and the way back.
 void buildMapError(engine::Scene& scene, const std::string& mapPath) {
     engine::Object& cam = scene.createObject("Main Camera");
@@ -233,6 +252,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);
     addCheckpointRace(scene, *map, world, *pause.menu);
+    offerNoHitRun(scene);
     return true;
 }
 
