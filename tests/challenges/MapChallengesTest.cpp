@@ -1,9 +1,11 @@
 // MOUNTAIN CITY as the game assembles it, started under each challenge code: where the car
-// starts, which activity objects are on, and whether the zones and the traffic group are.
+// starts, which activity objects are on, and whether the zones and the traffic group are;
+// and the run among traffic offered only where traffic drives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "challenges/ChallengesManager.h"
 #include "challenges/MapTriggerPoints.h"
@@ -16,6 +18,8 @@
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
+#include "state/TrafficDensity.h"
+#include "traffic/ESSpawnManager.h"
 #include "support/TestStore.h"
 
 namespace {
@@ -90,7 +94,9 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
     }
     EXPECT_EQ(allOn(cm->dragRace), c.code == challenges::codes::DragRace);
     EXPECT_EQ(allOn(cm->parkingChallenge), c.code == challenges::codes::Parking);
-    const bool distanceRun = c.code == challenges::codes::DistanceTimed || c.code == challenges::codes::DistanceNoCarHit;
+    // The run among traffic runs only where the map has traffic (below).
+    const bool distanceRun = c.code == challenges::codes::DistanceTimed ||
+                             (c.code == challenges::codes::DistanceNoCarHit && cm->hasDistanceNoCarHit);
     EXPECT_EQ(scene->find("Distance Challenge") != nullptr, distanceRun) << "the distance runs' HUD";
     const bool fuelRun = c.code == challenges::codes::LowCons || c.code == challenges::codes::HighCons;
     EXPECT_EQ(scene->find("Consumption Challenge") != nullptr, fuelRun) << "the fuel runs' HUD";
@@ -105,5 +111,36 @@ INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
                                            CodeCase{5, "StartNormal", true, false},
                                            CodeCase{6, "StartNormal", true, false},
                                            CodeCase{7, "StartParking", false, false}));
+
+// The run among traffic pays a bonus for missing the traffic: a map offers it only when a
+// spawner will place traffic, never with the density option at OFF, and then hides its button.
+class MountainCityTraffic : public ::testing::TestWithParam<state::TrafficDensity> {};
+
+TEST_P(MountainCityTraffic, OffersTheCleanRunOnlyWhereTrafficDrives) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"mapnohit"};
+    engine::Engine eng;
+    state::runFirstStart(*store);
+    state::storeTrafficDensity(GetParam());
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    eng.runFrames(2);
+    auto* cm = scene.findComponent<ChallengesManager>(true);
+    ASSERT_NE(cm, nullptr);
+    bool spawnerWithCars = false;
+    for (auto* spawner : scene.findComponents<traffic::ESSpawnManager>(true))
+        spawnerWithCars = spawnerWithCars || (!spawner->vehicles.empty() && spawner->MaxAllowedVehicles > 0);
+    const bool traffic = spawnerWithCars && GetParam() != state::TrafficDensity::Off;
+    EXPECT_EQ(cm->hasDistanceNoCarHit, traffic);
+    EXPECT_TRUE(cm->hasDistanceTimed) << "the timed run needs no traffic";
+    ASSERT_TRUE(cm->challenges[5]);
+    EXPECT_EQ(cm->challenges[5]->activeSelf(), traffic) << "the CLEAN DISTANCE button";
+    eng.shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, MountainCityTraffic,
+                         ::testing::Values(state::TrafficDensity::Off, state::TrafficDensity::Normal),
+                         [](const auto& p) { return std::string(state::trafficDensityLabel(p.param)); });
 
 }  // namespace
