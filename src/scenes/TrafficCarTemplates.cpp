@@ -4,18 +4,23 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/Light.h"
+#include "engine/render/TextMesh3D.h"
 #include "menus/CarColor.h"
 #include "menus/NumberPlate.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
+#include "scenes/models/TrafficModel.h"
 #include "traffic/ESCheckFlip.h"
 #include "traffic/ESSpringBalance.h"
 #include "traffic/ESVehicleAI.h"
+#include "traffic/TrafficHeadlights.h"
 #include "traffic/TrafficTags.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
@@ -33,6 +38,14 @@ constexpr float AntiRoll = 6000.0f;   // N at full travel difference
 // as a car moves in one frame or two, since braking stops a traffic car dead.
 constexpr float SensorReach = 2.0f;
 constexpr float SensorGap = 0.1f;
+
+std::string randomPlate() {
+    std::string s;
+    for (int i = 0; i < 3; ++i) s += char('A' + engine::Random::range(0, 26));
+    s += ' ';
+    for (int i = 0; i < 3; ++i) s += char('0' + engine::Random::range(0, 10));
+    return s;
+}
 
 void addSensor(engine::Object& car, const vehicle::CarSpec& data, traffic::ESVehicleAI& ai) {
     engine::Object& sensor = car.createChild("Sensor");
@@ -101,9 +114,20 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
         ai.brakeL.emplace_back(brake);
     }
     if (auto* colours = model.getComponent<menus::CarColor>()) colours->AI = true;
-    // Traffic keeps the plates it was built with, not the player's.
-    for (menus::NumberPlate* plate : model.object().getComponentsInChildren<menus::NumberPlate>(true))
-        plate->object().destroyComponent(plate);
+    if (engine::Object* low = model.lowBeam.get()) {
+        // Lenses only: the spot lights stay with the player's car.
+        for (engine::Light* beam : low->getComponentsInChildren<engine::Light>(true)) beam->object().destroy();
+        car.addComponent<traffic::TrafficHeadlights>().lamps = low;
+    }
+    const auto& palette = menus::CarColorGenerator::shared().colours;
+    compactForTraffic(model, palette[size_t(engine::Random::range(0, int(palette.size())))]);
+    // Traffic carries plates of its own, not the player's.
+    const std::string plate = randomPlate();
+    for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {
+        if (engine::TextMesh3D* text = p->PlateText.get()) text->setText(plate);
+        p->setEnabled(false);
+        p->object().destroyComponent(p);
+    }
     // The chassis' own wheel objects carry nothing here.
     for (engine::Object* m : chassis.wheelMeshes) m->destroy();
 

@@ -8,6 +8,7 @@
 #include "testbeds/MapTestbed.h"
 #include "testbeds/MirrorTestbed.h"
 #include "testbeds/NightLightsTestbed.h"
+#include "testbeds/TrafficTestbed.h"
 #include "testbeds/UiTestbed.h"
 
 namespace testbeds {
@@ -21,6 +22,7 @@ void registerTestbeds() {
     registerMapTestbed();
     registerMirrorTestbed();
     registerNightLightsTestbed();
+    registerTrafficTestbed();
     registerUiTestbed();
 }
 

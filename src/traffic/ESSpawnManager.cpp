@@ -99,14 +99,21 @@ void ESSpawnManager::ManageSpawnAI() {
     if (!gate || !gate->CanSpawn || !gate->TargetNode) return;
     auto* ai = car->getComponent<ESVehicleAI>();
     if (!ai) return;
-    place(*car, *ai, *gate);
+    place(*car, *ai, gate->transform().position(), *gate->TargetNode);
 }
 
-void ESSpawnManager::place(engine::Object& car, ESVehicleAI& ai, ESGateWaySpawnSetup& gate) {
+bool ESSpawnManager::placeOnNode(engine::Object& car, ESNodeManager& node) {
+    auto* ai = car.getComponent<ESVehicleAI>();
+    if (!ai || car.activeSelf() || !node.NextNode) return false;
+    place(car, *ai, node.transform().position(), *node.NextNode);
+    return true;
+}
+
+void ESSpawnManager::place(engine::Object& car, ESVehicleAI& ai, const engine::Vec3& at, ESNodeManager& targetNode) {
     veh = ai;
-    const engine::Vec3 pos = gate.transform().position() + SpawnOffset;
+    const engine::Vec3 pos = at + SpawnOffset;
     engine::Quat rot = car.transform().rotation();
-    ESNodeManager* target = gate.TargetNode.get();
+    ESNodeManager* target = &targetNode;
     if (_startrotation == StartRotation::CopyRotation) {
         rot = target->transform().localRotation;
     } else {
@@ -122,7 +129,7 @@ void ESSpawnManager::place(engine::Object& car, ESVehicleAI& ai, ESGateWaySpawnS
         body->setVelocity(engine::Vec3(0.0f));
         body->setAngularVelocity(engine::Vec3(0.0f));
     }
-    ai.TargetNode = gate.TargetNode;
+    ai.TargetNode = target;
     ai.trafficlightctrl.reset();
     ai.TriggerObject.reset();
     ai.Stop = false;

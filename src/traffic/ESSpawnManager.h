@@ -50,6 +50,10 @@ public:
     // Creates the pool (done when the map is set up).
     void Spawn();
 
+    // Places a switched-off pool car on a road node, heading for the node's next node (the
+    // benchmarks and long runs fill the town at once this way). False when it cannot.
+    bool placeOnNode(engine::Object& car, ESNodeManager& node);
+
     // The AI of every pool car, in pool order.
     std::vector<ESVehicleAI*> poolCars() const;
     // True when `car` is one of this spawner's pool cars.
@@ -59,7 +63,7 @@ public:
 
 private:
     void generateSpawnPoints();
-    void place(engine::Object& car, ESVehicleAI& ai, ESGateWaySpawnSetup& gate);
+    void place(engine::Object& car, ESVehicleAI& ai, const engine::Vec3& at, ESNodeManager& target);
 
     int placed_ = 0;
     bool pooled_ = false;

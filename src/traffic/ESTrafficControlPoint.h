@@ -17,6 +17,9 @@ public:
     float S_time = 0.0f;
     float cooldowntimer = 0.0f;
     int selectedindex = 0;
+    // Longest a released car may hold the phase past its end, seconds (the timer's own
+    // limit of five seconds past the phase).
+    static constexpr float MaxHold = 5.0f;
 
     void start() override;
     void update() override;

@@ -215,8 +215,8 @@ void ESVehicleAI::steerBalance() {
     OldRot = yaw;
 }
 
-void ESVehicleAI::poseWheels() {
-    if (currentspeed < 0.09f) return;
+void ESVehicleAI::poseWheels(float speed) const {
+    if (speed < 0.09f) return;
     const std::vector<engine::Ref<engine::WheelCollider>>* wheels[2] = {&frontwheel, &rearwheel};
     const std::vector<engine::Ref<engine::Object>>* meshes[2] = {&frontwheelmeshes, &rearwheelmeshes};
     for (int axle = 0; axle < 2; ++axle)
@@ -245,7 +245,6 @@ void ESVehicleAI::fixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();
     steer(dt);
     steerBalance();
-    poseWheels();
     for (auto* list : {&frontwheel, &rearwheel})
         for (auto& w : *list)
             if (w) w->brakeTorque = Brakemul * Brakefroce;

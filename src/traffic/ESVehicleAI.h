@@ -99,6 +99,10 @@ public:
     void Avoid();
     // Takes the car out of the scene: back into the pool, switched off.
     void switchOff();
+    // Puts the visible wheels where the wheel colliders are (above a crawl). The traffic
+    // job calls it once per frame for every car, with the speed it has just measured; it
+    // touches only this car's wheel objects.
+    void poseWheels(float speed) const;
 
     // Contacts of the car's sensor zone (forwarded by its ESVehicleSensor).
     void sensorEnter(engine::Collider& other);
@@ -113,7 +117,6 @@ private:
     void findPlayer();
     void steer(float dt);
     void steerBalance();
-    void poseWheels();
     void setBrakeLamps(bool on);
 
     int overtakes_ = 0;

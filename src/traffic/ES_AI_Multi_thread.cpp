@@ -1,5 +1,7 @@
 #include "traffic/ES_AI_Multi_thread.h"
 
+#include <chrono>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -67,7 +69,14 @@ void ES_AI_Multi_thread::runJob() {
             job_.magnitude[i] = glm::length(job_.velocity[i]);
         }
     }
-    engine::jobs::parallelFor(n, [this](std::size_t i) { job_.Execute(i); });
+    const auto t0 = std::chrono::steady_clock::now();
+    // Each car's own wheel objects are posed in the same pass: plain per-car maths that
+    // would otherwise run on the main thread every physics step.
+    engine::jobs::parallelFor(n, [this](std::size_t i) {
+        job_.Execute(i);
+        active_[i]->poseWheels(job_.currentspeed[i]);
+    });
+    jobSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     for (std::size_t i = 0; i < n; ++i) {
         ESVehicleAI& ai = *active_[i];
         ai.direction = job_.direction[i];

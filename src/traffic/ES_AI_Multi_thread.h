@@ -37,7 +37,12 @@ public:
     // Runs the job once over the listed cars (update() does this every frame).
     void runJob();
 
+    // Wall time spent in the parallel part so far, and the cars it covered (benchmarks).
+    double jobSeconds() const { return jobSeconds_; }
+    std::size_t lastCarCount() const { return active_.size(); }
+
 private:
+    double jobSeconds_ = 0.0;
     AIBehaviour job_;
     std::vector<ESVehicleAI*> active_;
 };

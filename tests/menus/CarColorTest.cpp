@@ -71,18 +71,23 @@ TEST_F(CarColorTest, BoughtColoursShowAndAnIndexOutsideThePaletteKeepsTheAuthore
     EXPECT_NE(glass(), Vec4(0.0f)) << "a tint index outside 0..4 leaves the glass as built";
 }
 
-TEST_F(CarColorTest, TrafficCarsUseTheFirstTenColoursAndKeepTheirRims) {
+TEST_F(CarColorTest, TrafficCarsUseTheFirstTenColoursAndRimsOfTheirOwn) {
     store->setInt(keys::rimColor(1), 4);
-    std::set<int> seen;
+    std::set<int> seen, rims;
     for (int i = 0; i < 40; ++i) {
         CarColor& c = car(1, true);
         ASSERT_GE(c.rnd, 0);
         ASSERT_LE(c.rnd, 9);
         EXPECT_EQ(body(), palette(c.rnd));
-        EXPECT_NE(rim(), palette(4));
+        int rimIndex = -1;
+        for (int k = 0; k < menus::CarColorGenerator::count; ++k)
+            if (rim() == palette(k)) rimIndex = k;
+        EXPECT_GE(rimIndex, 0) << "a palette colour";
+        rims.insert(rimIndex);
         seen.insert(c.rnd);
     }
     EXPECT_GT(seen.size(), 4u) << "the colour is picked at random";
+    EXPECT_GT(rims.size(), 4u) << "and so are the rims, not the player's bought ones";
 }
 
 // In the garage: a swatch recolours the preview car on the next frame without spending

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Light.h"
+#include "state/Keys.h"
 #include "traffic/ES_AI_Multi_thread.h"
+#include "traffic/TrafficHeadlights.h"
 #include "traffic/TrafficScene.h"
 
 namespace {
@@ -83,6 +88,54 @@ TEST(TrafficDrive, ARedLightStopsTheFirstCarBeforeItsLineAndAQueueFormsWithoutCo
     }
     EXPECT_TRUE(lastWasThird) << "the last car through became the light's last car";
     EXPECT_FALSE(light.LastVeh) << "and let go of it 50 m on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficDrive, OnlyTheLightsOwnZoneLeavingEndsARedStop) {
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(1.75f, -80.0f, 30);
+    t.playerMarker({0.0f, 0.0f, 0.0f});
+    t.light(*nodes[10]);  // z = 120, red
+    auto& car = t.trafficCar(0, {1.75f, 0.3f, 60.0f}, nodes[8]);
+    t.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>().vehicleslist.emplace_back(&car);
+    t.run(15.0);
+    ASSERT_TRUE(car.Stop);
+    const float waitedAt = car.transform().position().z;
+    // Something else touches the sensor zone and goes away again.
+    engine::Object& box = t.scene().createObject("Crate");
+    box.tag = "Crate";
+    box.transform().localPosition = car.transform().position() + engine::Vec3(0.0f, 0.8f, 3.2f);
+    box.addComponent<engine::BoxCollider>().size = engine::Vec3(0.5f);
+    t.frames(5);
+    box.setActive(false);
+    t.run(5.0);
+    EXPECT_TRUE(car.Stop) << "still waiting for green";
+    EXPECT_NEAR(car.transform().position().z, waitedAt, 0.3f) << "did not run the red";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficDrive, LampsBurnAfterDarkAndGoOutByDay) {
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(1.75f, 0.0f, 10);
+    t.playerMarker({0.0f, 0.0f, 0.0f});
+    engine::prefs().setFloat(keys::TimeOfDay, 22.5f);
+    auto& car = t.trafficCar(0, {1.75f, 0.3f, 0.0f}, nodes[1]);
+    auto* lamps = car.getComponent<traffic::TrafficHeadlights>();
+    ASSERT_NE(lamps, nullptr);
+    t.frames(2);
+    EXPECT_TRUE(lamps->lamps->activeSelf()) << "night";
+    EXPECT_TRUE(lamps->lamps->getComponentsInChildren<engine::Light>(true).empty()) << "lenses, no beams";
+    engine::prefs().setFloat(keys::TimeOfDay, 11.0f);
+    t.run(1.2);
+    EXPECT_FALSE(lamps->lamps->activeSelf()) << "day";
 }
 
 }  // namespace

@@ -62,20 +62,16 @@ protected:
     engine::Scene* scene = nullptr;
 };
 
-TEST_F(Lights, TheGreenPhaseGoesRoundTheGroupsAfterTheFirstSwitchesQuirk) {
+TEST_F(Lights, TheGreenPhaseGoesRoundTheGroupsInOrder) {
     Junction j = build(3);
     eng.runFor(0.1);
     EXPECT_EQ(state(j.lights[0]), 'G');
     EXPECT_EQ(state(j.lights[1]), 'R');
     eng.runFor(28.5);
     EXPECT_EQ(state(j.lights[0]), 'Y') << "yellow for the last two seconds";
-    // The first switch turns group 0 off and on again in one frame: it stays yellow.
-    eng.runFor(10.0);
-    EXPECT_EQ(state(j.lights[0]), 'Y');
-    EXPECT_EQ(state(j.lights[1]), 'R');
-    eng.runFor(22.0);  // past the second switch, at 60 s
+    eng.runFor(2.0);  // past the first switch, at 30 s
     EXPECT_EQ(state(j.lights[0]), 'R');
-    EXPECT_EQ(state(j.lights[1]), 'G');
+    EXPECT_EQ(state(j.lights[1]), 'G') << "the first switch hands the phase on";
     eng.runFor(30.0);
     EXPECT_EQ(state(j.lights[1]), 'R');
     EXPECT_EQ(state(j.lights[2]), 'G');
@@ -86,19 +82,43 @@ TEST_F(Lights, TheGreenPhaseGoesRoundTheGroupsAfterTheFirstSwitchesQuirk) {
     EXPECT_FALSE(j.lights[0]->RedLight->activeSelf());
 }
 
-TEST_F(Lights, AReleasedCarNearTheLightHoldsThePhase) {
+TEST_F(Lights, AJunctionOfOneGroupTurnsGreenAgainAtEveryPhase) {
+    Junction j = build(1);
+    eng.runFor(29.0);
+    EXPECT_EQ(state(j.lights[0]), 'Y');
+    eng.runFor(2.0);
+    EXPECT_EQ(state(j.lights[0]), 'G');
+    eng.runFor(29.0);
+    EXPECT_EQ(state(j.lights[0]), 'Y');
+    eng.runFor(2.0);
+    EXPECT_EQ(state(j.lights[0]), 'G');
+}
+
+TEST_F(Lights, AReleasedCarNearTheLightHoldsThePhaseUntilItIsClear) {
     Junction j = build(2);
     engine::Object& car = scene->createObject("Traffic Car");
-    eng.runFor(31.0);   // first switch (group 0 again)
-    eng.runFor(25.0);   // into the second phase of group 0
+    eng.runFor(25.0);
     car.transform().localPosition = {0.0f, 0.0f, 20.0f};
     j.lights[0]->LastVeh = car;
-    eng.runFor(10.0);
+    eng.runFor(6.0);
     EXPECT_EQ(state(j.lights[1]), 'R') << "held while the car is within 50 m";
+    EXPECT_EQ(state(j.lights[0]), 'Y');
     car.transform().localPosition = {0.0f, 0.0f, 60.0f};
     eng.runFor(0.2);
     EXPECT_FALSE(j.lights[0]->LastVeh);
     EXPECT_EQ(state(j.lights[1]), 'G') << "released once it is clear";
+}
+
+TEST_F(Lights, ACarThatStaysNearHoldsThePhaseFiveSecondsAtMost) {
+    Junction j = build(2);
+    engine::Object& car = scene->createObject("Parked Car");
+    eng.runFor(25.0);
+    car.transform().localPosition = {0.0f, 0.0f, 10.0f};
+    j.lights[0]->LastVeh = car;
+    eng.runFor(11.0);  // the phase would have ended at 30 s
+    EXPECT_TRUE(j.lights[0]->LastVeh) << "the car is still there";
+    EXPECT_EQ(state(j.lights[1]), 'G') << "the cross street gets its green after the longest hold";
+    EXPECT_EQ(state(j.lights[0]), 'R');
 }
 
 TEST_F(Lights, WithoutUseLightTheLampsStayDarkButTheStatesRun) {

@@ -2,6 +2,7 @@
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 
 #include <memory>
@@ -66,9 +67,14 @@ void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body
         return;
     }
     arena->execute([&] {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count), [&](const tbb::blocked_range<std::size_t>& r) {
-            for (std::size_t i = r.begin(); i != r.end(); ++i) body(i);
-        });
+        // One even share per thread: the loops are short and evenly costed, so fewer,
+        // larger pieces beat fine-grained stealing.
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, count),
+            [&](const tbb::blocked_range<std::size_t>& r) {
+                for (std::size_t i = r.begin(); i != r.end(); ++i) body(i);
+            },
+            tbb::static_partitioner());
     });
 }
 
