@@ -1,20 +1,34 @@
 // The near-miss bonus on a real road, headless: the player's car from its template holds a
 // speed on cruise control past traffic cars from their template, parked beside its lane;
-// the zone on the car flags the pass and the map's banner pays 4 XP, shows and drains.
+// the zone on the car flags the pass and the map's banner pays 4 XP, shows and drains. Last,
+// the same on MOUNTAIN CITY as the game builds it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "challenges/CarMenuEffects.h"
 #include "challenges/NearMiss.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/MapScene.h"
+#include "scenes/TrafficCarTemplates.h"
 #include "scenes/hud/NearMissHud.h"
 #include "state/Keys.h"
+#include "state/Starter.h"
+#include "support/TestStore.h"
 #include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficScene.h"
 #include "traffic/TrafficTags.h"
@@ -166,6 +180,72 @@ TEST_F(NearMissRoad, PedestriansAndStaticObjectsNeverCount) {
     t.run(0.5);
     EXPECT_EQ(xp(), 100.0f);
     EXPECT_FALSE(hud.banner->isOn());
+}
+
+}  // namespace
+
+// The whole of MOUNTAIN CITY as the game builds it: the spawned player's car, set rolling at
+// 130 km/h and held there with the HUD's CRUISE button, passes a traffic car standing beside
+// its lane; the map's own banner pays and shows.
+namespace {
+
+TEST(NearMissOnTheMap, APassAtSpeedPaysThroughTheMapsBanner) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"nearmissmap"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    eng.addModule(&input);
+    eng.addModule(&audio);
+    state::runFirstStart(*store);
+    store->setInt(keys::Nearmiss, 1);  // left over from an earlier drive: not paid on this one
+    auto owned = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*owned, 2, scenes::mountainCityPath()));
+    engine::Scene& s = eng.scenes().setActive(std::move(owned));
+    eng.runFor(1.0);  // the car settles on its wheels
+    EXPECT_FALSE(store->hasKey(keys::Nearmiss));
+
+    engine::Object* car = s.findWithTag(traffic::PlayerTag);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->findChild(scenes::NearMissZoneName), nullptr) << "the spawned car carries the zone";
+    auto* effects = s.findComponent<challenges::CarMenuEffects>();
+    ASSERT_NE(effects, nullptr);
+    engine::ui::PanelAnimator* banner = effects->nearMissAnim.get();
+    ASSERT_NE(banner, nullptr);
+
+    // A traffic car 30 m down the lane, its flank a metre from the player's.
+    const engine::Vec3 at = car->transform().position();
+    const engine::Vec3 ahead = car->transform().forward(), right = car->transform().right();
+    engine::Object* pool = s.find(scenes::mapnames::Traffic);
+    ASSERT_NE(pool, nullptr);
+    engine::Object& traffic =
+        scenes::trafficCarTemplate(2)(s, at + ahead * 30.0f + right * CloseBeside + engine::Vec3(0, 0.4f, 0),
+                                      car->transform().rotation());
+    traffic.setParent(pool, true);
+    traffic.setActive(true);
+
+    const float before = store->getFloat(keys::XP);
+    car->getComponent<engine::RigidBody>()->setVelocity(ahead * (130.0f / 3.6f));
+    eng.frame(1.0f / 60.0f);
+    eng.frame(1.0f / 60.0f);
+    // CRUISE holds the speed the car has when pressed.
+    engine::Object* cruiseButton = s.find("Cruise");
+    ASSERT_NE(cruiseButton, nullptr);
+    s.system<engine::ui::UiSystem>().layout();
+    const engine::Vec2 p = engine::ui::rectOf(*cruiseButton).screenRect().center();
+    auto* canvas = cruiseButton->getComponentInParent<engine::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    canvas->handlePointer(0, engine::TouchPhase::Began, p);
+    canvas->handlePointer(0, engine::TouchPhase::Ended, p);
+    ASSERT_EQ(store->getInt(keys::CruiseC), 1);
+
+    for (int i = 0; i < 60 * 3 && glm::dot(car->transform().position() - at, ahead) < 40.0f; ++i)
+        eng.frame(1.0f / 60.0f);
+    EXPECT_GT(glm::dot(car->transform().position() - at, ahead), 40.0f) << "the car did not get past";
+    EXPECT_EQ(store->getFloat(keys::XP), before + 4.0f);
+    EXPECT_TRUE(banner->isOn());
+    EXPECT_EQ(effects->title->text, "NEAR MISS +4XP");
+    eng.shutdown();
 }
 
 }  // namespace
