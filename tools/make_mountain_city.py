@@ -38,6 +38,12 @@ for z in ZS:
     else:
         roads.append(dict(name=f"Road {z}", lanes=1, width=7.5, pavement=3, points=pts))
 roads.append(dict(name="Gas Station Drive", lanes=1, width=7, pavement=0, points=[[80, 0], [80, -30]]))
+# A country loop south of the town from corner to corner. Every street corner inside the
+# town lies within 100 m of a traffic light, where no car may be spawned; the loop gives
+# the south edge lanes to spawn from that lead straight into town.
+roads.append(dict(name="South Loop", lanes=1, width=7.5, pavement=0,
+                  points=[[-200, -160], [-200, -250], [-170, -300], [-110, -320], [110, -320], [170, -300],
+                          [200, -250], [200, -160]]))
 
 # The mountain road: north out of the town's east corner, three hairpins up the east face,
 # across the top and three hairpins down the west face back into the town.
@@ -140,6 +146,25 @@ for _ in range(420):
     trees.append(dict(position=[r1(x), r1(z)], height=r1(random.uniform(6, 13))))
 
 lanes_e = [-1.75, -5.25]   # eastbound lanes on the avenue (drive on the right)
+
+# Traffic gateways: on a lane (laneWidth x (lane + 0.5) right of the centre line, drive on
+# the right) facing its traffic, each more than 100 m from every traffic light. Lanes of
+# the 7.5 m country roads lie 1.875 m either side of the centre line.
+L = 7.5 / 4
+def gateway(x, z, heading):
+    return {"position": [x, z], "heading": heading}
+gateways = [
+    # The town's edges: the mountain road's two ends at the north corners, the south loop
+    # at the south corners, each heading into town.
+    gateway(200 - L, 190, 180), gateway(-200 - L, 185, 180),
+    gateway(-200 + L, -215, 0), gateway(200 + L, -215, 0),
+    # Along the south loop, both ways.
+    gateway(-60, -320 - L, 90), gateway(60, -320 + L, 270),
+    # Up and down the mountain road, on the straight legs between the hairpins.
+    gateway(140, 262 + L, 270), gateway(160, 306 + L, 270), gateway(150, 350 + L, 270),
+    gateway(100, 394 + L, 270), gateway(30, 478 + L, 270), gateway(-20, 478 - L, 90),
+    gateway(-150, 350 - L, 90), gateway(-140, 306 - L, 90), gateway(-120, 262 - L, 90),
+]
 doc = {
     "name": "MOUNTAIN CITY", "scene": 2, "track": 1,
     "terrain": {"origin": [-700, -500], "size": [1400, 1600], "cellSize": 5, "baseHeight": TOWN_H,
@@ -165,8 +190,11 @@ doc = {
                   "finishLine": {"position": [180, -3.5], "yaw": 90, "size": [7, 3, 2]},
                   "opponentStart": [-184, lanes_e[1]], "heading": 90},
     "parkingSpaces": [{"position": [-30 + 10 * k, -161.9], "yaw": 90, "size": [2.6, 5.6]} for k in range(6)],
-    "gateways": [{"position": [-200, -150], "heading": 0}, {"position": [200, 150], "heading": 180},
-                 {"position": [-190, 1.75], "heading": 90}, {"position": [190, -1.75], "heading": 270}],
+    "gateways": gateways,
+    # Cars that turn into the gas station drive leave the road where it ends instead of
+    # turning round in the forecourt.
+    "traffic": {"spawnType": "manual", "poolSize": 24, "cars": list(range(9)), "spawnRate": 0.19,
+                "removalZones": [{"position": [80, -23], "size": [7.5, 3, 6]}]},
     "pedestrianPaths": [{"points": [[x, 9.0] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS)]},
                         {"points": [[x, -9.0] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS) and abs(x - 80) > 8]}],
     "chatGroups": [{"focus": [-80, 86.5], "places": [[-81.5, 86.5], [-78.5, 86.5], [-80, 88]]},

@@ -1,10 +1,13 @@
 // mapcheck FILE: loads a map and prints every problem with its JSON path.
 // Exit 0 clean, 1 with problems, 2 when the file cannot be read or parsed.
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapValidation.h"
 #include "scenes/maps/RoadNetwork.h"
@@ -39,8 +42,15 @@ int main(int argc, char** argv) {
         four += j.arms == 4;
         three += j.arms == 3;
     }
-    std::printf("%s: \"%s\" ok: %.0f m of road, %zu junctions (%d four-way, %d three-way), %zu traffic lights, %zu nodes\n",
+    size_t zones = 0;
+    for (const maps::LightSpot& l : net.lights) zones += l.lanes.size();
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const maps::GatewayData& g : map->gateways) nearest = std::min(nearest, maps::placeGateway(*map, net, g).lightDistance);
+    std::printf("%s: \"%s\" ok: %.0f m of road, %zu junctions (%d four-way, %d three-way), %zu traffic lights "
+                "(%zu stop zones), %zu nodes, %zu gateways",
                 file.c_str(), map->name.c_str(), double(net.totalRoadLength()), net.junctions.size(), four, three,
-                net.lights.size(), net.nodes.size());
+                net.lights.size(), zones, net.nodes.size(), map->gateways.size());
+    if (!map->gateways.empty() && !net.lights.empty()) std::printf(" (nearest %.1f m from a light)", double(nearest));
+    std::printf(", traffic pool %d, %zu removal zones\n", map->traffic.poolSize, map->traffic.removalZones.size());
     return 0;
 }

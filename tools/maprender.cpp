@@ -1,18 +1,23 @@
 // maprender FILE OUT.png: draws a map from above: terrain shading, roads, the road-node
-// graph (next links with arrows, junction branches), junctions, traffic lights, zones
-// and start points. Pure CPU raster written with stb_image_write.
+// graph (next links with arrows, junction branches), junctions, traffic lights with their
+// stop zones, zones, start points, traffic gateways (heading and a line to the node a car
+// placed there drives to; red when it could never spawn) and removal zones. Pure CPU
+// raster written with stb_image_write.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <stb/stb_image_write.h>
 
+#include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "traffic/ESGateWaySpawnSetup.h"
 
 namespace {
 
@@ -92,8 +97,8 @@ Vec2 xz(const Vec3& v) { return {v.x, v.z}; }
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: maprender FILE.json OUT.png\n");
+    if (argc != 3 && argc != 7) {
+        std::fprintf(stderr, "usage: maprender FILE.json OUT.png [XMIN ZMIN XMAX ZMAX]\n");
         return 2;
     }
     const std::optional<maps::MapData> map = maps::loadMap(argv[1]);
@@ -113,6 +118,17 @@ int main(int argc, char** argv) {
     }
     lo -= Vec2(40.0f);
     hi += Vec2(40.0f);
+    // A window of the map given on the command line, to look closely at one place.
+    if (argc == 7) {
+        const float x0 = std::strtof(argv[3], nullptr), z0 = std::strtof(argv[4], nullptr);
+        const float x1 = std::strtof(argv[5], nullptr), z1 = std::strtof(argv[6], nullptr);
+        if (!(x1 > x0 && z1 > z0) || !std::isfinite(x0) || !std::isfinite(z0) || !std::isfinite(x1) || !std::isfinite(z1)) {
+            std::fprintf(stderr, "maprender: the window needs XMIN < XMAX and ZMIN < ZMAX\n");
+            return 2;
+        }
+        lo = {x0, z0};
+        hi = {x1, z1};
+    }
     Canvas c(lo, hi, 2400);
 
     float hMin = 1e9f, hMax = -1e9f;
@@ -157,8 +173,11 @@ int main(int argc, char** argv) {
     for (const maps::GraphNode& n : net.nodes)
         c.disc(c.toPixel(xz(n.position)), n.connected.empty() ? 1.8f : 2.6f,
                n.next < 0 && n.connected.empty() ? Rgb{255, 0, 0} : n.connected.empty() ? Rgb{40, 80, 220} : Rgb{255, 150, 40});
-    for (const maps::LightSpot& l : net.lights)
+    for (const maps::LightSpot& l : net.lights) {
         c.disc(c.toPixel(xz(l.position)), 3.0f, l.group == 0 ? Rgb{230, 30, 30} : Rgb{30, 200, 60});
+        for (const maps::StopZone& z : l.lanes)
+            c.box({xz(z.centre), z.heading, {z.width, 1.0f, z.length}}, Vec2(0.0f), 0.0f, {255, 120, 0});
+    }
     for (const maps::ZoneData& z : map->zones)
         c.box(z.box, Vec2(0.0f), 0.0f, z.kind == maps::ZoneData::Kind::Challenge ? Rgb{40, 140, 255} : Rgb{40, 230, 120});
     if (map->gasStation) {
@@ -177,6 +196,17 @@ int main(int argc, char** argv) {
         const Vec3 d = maps::headingDirection(s.heading);
         c.disc(c.toPixel(s.position), 4.0f, {255, 0, 200});
         c.worldLine(s.position, s.position + Vec2(d.x, d.z) * 12.0f, 2.0f, {255, 0, 200});
+    }
+    for (const maps::ZoneBox& z : map->traffic.removalZones) c.box(z, Vec2(0.0f), 0.0f, {255, 40, 40});
+    for (const maps::GatewayData& g : map->gateways) {
+        const maps::GatewayPlacement at = maps::placeGateway(*map, net, g);
+        const bool good = at.target >= 0 && at.lightDistance >= traffic::ESGateWaySpawnSetup::LightClearance &&
+                          (at.laneFrom < 0 || at.laneAlignment >= maps::GatewayTargetAlignment);
+        const Rgb col = good ? Rgb{0, 230, 255} : Rgb{255, 0, 0};
+        c.box({g.position, g.heading, g.size}, Vec2(0.0f), 0.0f, col);
+        const Vec3 d = maps::headingDirection(g.heading);
+        c.worldLine(g.position, g.position + Vec2(d.x, d.z) * 10.0f, 3.0f, col);
+        if (at.target >= 0) c.worldLine(g.position, xz(net.nodes[size_t(at.target)].position), 1.5f, {255, 255, 0});
     }
     if (!c.write(argv[2])) {
         std::fprintf(stderr, "%s: cannot write\n", argv[2]);

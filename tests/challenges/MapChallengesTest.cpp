@@ -11,16 +11,22 @@
 #include "challenges/MapTriggerPoints.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
 #include "state/TrafficDensity.h"
-#include "traffic/ESSpawnManager.h"
 #include "support/TestStore.h"
+#include "traffic/ESGateWaySpawnSetup.h"
+#include "traffic/ESSpawnManager.h"
+#include "traffic/ESVehicleAI.h"
+#include "traffic/ES_AI_Multi_thread.h"
+#include "traffic/TrafficTags.h"
 
 namespace {
 
@@ -94,9 +100,7 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
     }
     EXPECT_EQ(allOn(cm->dragRace), c.code == challenges::codes::DragRace);
     EXPECT_EQ(allOn(cm->parkingChallenge), c.code == challenges::codes::Parking);
-    // The run among traffic runs only where the map has traffic (below).
-    const bool distanceRun = c.code == challenges::codes::DistanceTimed ||
-                             (c.code == challenges::codes::DistanceNoCarHit && cm->hasDistanceNoCarHit);
+    const bool distanceRun = c.code == challenges::codes::DistanceTimed || c.code == challenges::codes::DistanceNoCarHit;
     EXPECT_EQ(scene->find("Distance Challenge") != nullptr, distanceRun) << "the distance runs' HUD";
     const bool fuelRun = c.code == challenges::codes::LowCons || c.code == challenges::codes::HighCons;
     EXPECT_EQ(scene->find("Consumption Challenge") != nullptr, fuelRun) << "the fuel runs' HUD";
@@ -112,35 +116,139 @@ INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
                                            CodeCase{6, "StartNormal", true, false},
                                            CodeCase{7, "StartParking", false, false}));
 
-// The run among traffic pays a bonus for missing the traffic: a map offers it only when a
-// spawner will place traffic, never with the density option at OFF, and then hides its button.
-class MountainCityTraffic : public ::testing::TestWithParam<state::TrafficDensity> {};
+// The traffic as the map scene assembles it: the spawner with the map's pool, models and
+// rate feeding the challenge manager's "AI" object, the job driving that spawner's cars,
+// the traffic's layer rules, and the gateways placed after the player's car spawner in the
+// scene's order so they wake to find the car.
+TEST(MountainCityTraffic, SpawnerJobAndGatewaysAreAssembledAfterTheCar) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"maptraffic"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    eng.addModule(&input);
+    eng.addModule(&audio);
+    state::runFirstStart(*store);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
 
-TEST_P(MountainCityTraffic, OffersTheCleanRunOnlyWhereTrafficDrives) {
+    auto rootIndex = [&](const char* name) {
+        const auto& roots = s->roots();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i]->name == name) return int(i);
+        return -1;
+    };
+    const int carSpawner = rootIndex(scenes::mapnames::Spawner);
+    ASSERT_GE(carSpawner, 0);
+    EXPECT_GT(rootIndex("Gateways"), carSpawner);
+    EXPECT_GT(rootIndex(scenes::mapnames::TrafficSpawner), carSpawner);
+    EXPECT_GT(rootIndex(scenes::mapnames::TrafficJob), carSpawner);
+    EXPECT_GE(rootIndex(scenes::mapnames::Traffic), 0);
+
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    eng.runFrames(3);
+    auto* spawner = scene.findComponent<traffic::ESSpawnManager>(true);
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->object().name, scenes::mapnames::TrafficSpawner);
+    EXPECT_EQ(spawner->object().parent(), nullptr);
+    EXPECT_EQ(spawner->vehicles.size(), 9u);
+    EXPECT_EQ(spawner->MaxAllowedVehicles, 24);
+    EXPECT_EQ(spawner->_spawntype, traffic::SpawnType::ManuallyGenerated);
+    EXPECT_FLOAT_EQ(spawner->SpawnRate, 0.19f);
+    auto* cm = scene.findComponent<ChallengesManager>(true);
+    ASSERT_NE(cm, nullptr);
+    ASSERT_TRUE(spawner->Pvehicles);
+    EXPECT_EQ(spawner->Pvehicles.get(), cm->AIcars.get());
+    EXPECT_EQ(spawner->Pvehicles->name, "AI");
+    EXPECT_EQ(spawner->Pvehicles->parent(), nullptr);
+
+    auto* job = scene.findComponent<traffic::ES_AI_Multi_thread>(true);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->object().name, scenes::mapnames::TrafficJob);
+    EXPECT_EQ(job->spawnmanager.get(), spawner);
+
+    auto& physics = scene.system<engine::PhysicsWorld>();
+    EXPECT_FALSE(physics.layersCollide(traffic::layers::Sensor, traffic::layers::Sensor));
+    EXPECT_TRUE(physics.layersCollide(traffic::layers::Sensor, traffic::layers::Obstacle));
+
+    const auto gates = scene.findComponents<traffic::ESGateWaySpawnSetup>(true);
+    EXPECT_EQ(gates.size(), 15u);
+    for (const auto* g : gates) EXPECT_TRUE(g->TargetNode) << "every shipped gateway has its node";
+    eng.shutdown();
+}
+
+// Moving traffic in free driving: cars come in from the gateways at the town's edges and
+// on the mountain road, and within a minute the town's streets carry cars that drive.
+TEST(MountainCityTraffic, CarsFromTheGatewaysDriveIntoTown) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"maptrafficrun"};
+    engine::InputModule input{engine::InputModule::Options{}};
+    engine::AudioModule audio{engine::AudioModule::Options{}};
+    engine::Engine eng;
+    eng.addModule(&input);
+    eng.addModule(&audio);
+    state::runFirstStart(*store);
+    engine::Random::seed(3);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    auto* spawner = scene.findComponent<traffic::ESSpawnManager>(true);
+    ASSERT_NE(spawner, nullptr);
+    eng.runFor(45.0);
+
+    std::vector<std::pair<traffic::ESVehicleAI*, engine::Vec3>> driving;
+    int inTown = 0;
+    for (traffic::ESVehicleAI* ai : spawner->poolCars()) {
+        if (!ai->object().activeInHierarchy()) continue;
+        const engine::Vec3 p = ai->object().transform().position();
+        driving.emplace_back(ai, p);
+        inTown += std::abs(p.x) < 205.0f && std::abs(p.z) < 165.0f;
+    }
+    EXPECT_GE(spawner->placed(), 12);
+    EXPECT_GE(driving.size(), 12u) << "the pool of 24 is mostly on the road";
+    EXPECT_GE(inTown, 3) << "cars reached the town's streets";
+    eng.runFor(5.0);
+    int moved = 0;
+    for (const auto& [ai, was] : driving)
+        moved += ai->object().activeInHierarchy() && glm::length(ai->object().transform().position() - was) > 10.0f;
+    EXPECT_GE(moved, int(driving.size()) / 2) << "most of them drive on";
+    eng.shutdown();
+}
+
+// The run among traffic pays a bonus for missing the traffic: a map offers it only where its
+// spawner will place traffic, so never with the density option at OFF, and then hides its
+// button.
+struct DensityCase {
+    state::TrafficDensity density;
+    bool offered;
+};
+
+class MountainCityCleanRun : public ::testing::TestWithParam<DensityCase> {};
+
+TEST_P(MountainCityCleanRun, IsOfferedOnlyWhereTrafficDrives) {
     if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
     test_support::TestStore store{"mapnohit"};
     engine::Engine eng;
     state::runFirstStart(*store);
-    state::storeTrafficDensity(GetParam());
+    state::storeTrafficDensity(GetParam().density);
     auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
     ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
     engine::Scene& scene = eng.scenes().setActive(std::move(s));
     eng.runFrames(2);
     auto* cm = scene.findComponent<ChallengesManager>(true);
     ASSERT_NE(cm, nullptr);
-    bool spawnerWithCars = false;
-    for (auto* spawner : scene.findComponents<traffic::ESSpawnManager>(true))
-        spawnerWithCars = spawnerWithCars || (!spawner->vehicles.empty() && spawner->MaxAllowedVehicles > 0);
-    const bool traffic = spawnerWithCars && GetParam() != state::TrafficDensity::Off;
-    EXPECT_EQ(cm->hasDistanceNoCarHit, traffic);
+    EXPECT_EQ(cm->hasDistanceNoCarHit, GetParam().offered);
     EXPECT_TRUE(cm->hasDistanceTimed) << "the timed run needs no traffic";
     ASSERT_TRUE(cm->challenges[5]);
-    EXPECT_EQ(cm->challenges[5]->activeSelf(), traffic) << "the CLEAN DISTANCE button";
+    EXPECT_EQ(cm->challenges[5]->activeSelf(), GetParam().offered) << "the CLEAN DISTANCE button";
     eng.shutdown();
 }
 
-INSTANTIATE_TEST_SUITE_P(Densities, MountainCityTraffic,
-                         ::testing::Values(state::TrafficDensity::Off, state::TrafficDensity::Normal),
-                         [](const auto& p) { return std::string(state::trafficDensityLabel(p.param)); });
+INSTANTIATE_TEST_SUITE_P(Densities, MountainCityCleanRun,
+                         ::testing::Values(DensityCase{state::TrafficDensity::Off, false},
+                                           DensityCase{state::TrafficDensity::Low, true},
+                                           DensityCase{state::TrafficDensity::Normal, true}),
+                         [](const auto& p) { return std::string(state::trafficDensityLabel(p.param.density)); });
+
 
 }  // namespace

@@ -14,9 +14,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "maps/MapTestSupport.h"
 #include "scenes/maps/MapWorld.h"
+#include "scenes/maps/Polyline.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "traffic/DestroyAi.h"
+#include "traffic/ESGateWaySpawnSetup.h"
 #include "traffic/ESNodeManager.h"
+#include "traffic/ESNodeSystem.h"
+#include "traffic/ESTrafficLghtCtrl.h"
 
 namespace {
 
@@ -189,7 +194,147 @@ TEST_F(MapWorldTest, NamedObjectsForStartsZonesAndLights) {
         engine::Object* zone = l->findChild("LightZone");
         ASSERT_NE(zone, nullptr);
         EXPECT_EQ(zone->tag, "TrafficLight");
+        // The head is tagged too: its pole is what a car's look round itself finds.
+        EXPECT_EQ(l->tag, "TrafficLight");
+        EXPECT_NE(l->getComponent<engine::BoxCollider>(), nullptr);
     }
+}
+
+// The light zones a point on the ground stands in, by the junction their light belongs to.
+std::vector<int> zoneJunctionsAt(engine::PhysicsWorld& physics, const Vec3& p) {
+    std::vector<int> out;
+    for (engine::Collider* c : physics.overlapSphere(p + Vec3(0.0f, 1.0f, 0.0f), 0.05f, engine::layers::All, true)) {
+        engine::Object& zone = c->object();
+        if (zone.name != "LightZone" || !c->isTrigger || zone.tag != "TrafficLight") continue;
+        engine::Object* head = zone.parent();
+        if (!head || !head->getComponent<traffic::ESTrafficLghtCtrl>()) continue;
+        const std::string& j = head->parent()->parent()->name;  // "Junction N/Group G/TrafficLight"
+        out.push_back(std::stoi(j.substr(j.find(' ') + 1)));
+    }
+    return out;
+}
+
+// Every lane into a lit junction has a zone over its last metres before the junction's
+// mouth, one lane wide, so a car on any lane stops for red before it enters; none reaches
+// into the junction or over the next lane.
+TEST_F(MapWorldTest, EveryIncomingLaneOfALitJunctionStopsBeforeItsMouth) {
+    std::vector<int> previous(net.nodes.size(), -1);
+    for (size_t i = 0; i < net.nodes.size(); ++i)
+        if (net.nodes[i].next >= 0) previous[size_t(net.nodes[i].next)] = int(i);
+    int lanes = 0, wide = 0;
+    for (size_t i = 0; i < net.nodes.size(); ++i) {
+        const maps::GraphNode& n = net.nodes[i];
+        if (n.junction < 0 || !net.junctions[size_t(n.junction)].lights) continue;
+        ++lanes;
+        ASSERT_GE(previous[i], 0) << n.name;
+        // The lane's travel into the junction, and the mouth where the node stands.
+        Vec3 in = n.position - net.nodes[size_t(previous[i])].position;
+        in.y = 0.0f;
+        in = glm::normalize(in);
+        const Vec3 side = maps::polyline::rightOf(in);
+        auto at = [&](float along, float across) { return n.position + in * along + side * across; };
+        for (float back : {0.5f, 3.0f, 5.5f}) {
+            const std::vector<int> js = zoneJunctionsAt(physics(), at(-back, 0.0f));
+            EXPECT_EQ(js, std::vector<int>{n.junction}) << n.name << ", " << back << " m before the mouth";
+        }
+        EXPECT_TRUE(zoneJunctionsAt(physics(), at(1.0f, 0.0f)).empty()) << n.name << " zone reaches into the junction";
+        EXPECT_TRUE(zoneJunctionsAt(physics(), at(-8.0f, 0.0f)).empty()) << n.name << " zone reaches far back";
+        // A lane's width to the left is the other direction or the next lane, with a zone of
+        // its own or none: never this one's, so the two are side by side, not overlapping.
+        const std::vector<int> left = zoneJunctionsAt(physics(), at(-3.0f, -2.2f));
+        const std::vector<int> here = zoneJunctionsAt(physics(), at(-3.0f, -1.4f));
+        EXPECT_EQ(here.size(), 1u) << n.name << " zone narrower than its lane";
+        EXPECT_LE(left.size(), 1u) << n.name;
+        wide += n.name.find("B1.") != std::string::npos || n.name.find("F1.") != std::string::npos;
+    }
+    EXPECT_EQ(lanes, 56) << "twelve lit crossroads, four of them with the avenue's two lanes each way";
+    EXPECT_EQ(wide, 8);
+}
+
+// Gateways as the spawner finds them: facing their heading, their trigger volume on the
+// layer casts skip, more than 100 m from every light head, and pointing at a node ahead on
+// their own lane that runs their way.
+TEST_F(MapWorldTest, GatewaysStandClearOfLightsAndLeadOntoTheirLane) {
+    const maps::MapData& map = maptest::shippedMap();
+    ASSERT_EQ(world.gateways.size(), map.gateways.size());
+    ASSERT_GE(world.gateways.size(), 8u);
+    std::vector<Vec3> heads;
+    for (auto* l : scene->findComponents<traffic::ESTrafficLghtCtrl>()) heads.push_back(l->transform().position());
+    ASSERT_EQ(heads.size(), net.lights.size());
+    float nearestLight = 1e9f;
+    for (size_t i = 0; i < world.gateways.size(); ++i) {
+        engine::Object* g = world.gateways[i].get();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->name, "Gateway");
+        EXPECT_EQ(g->layer, engine::layers::IgnoreRaycast);
+        const Vec3 pos = g->transform().position();
+        const Vec3 heading = maps::headingDirection(map.gateways[i].heading);
+        EXPECT_GT(glm::dot(g->transform().forward(), heading), 0.999f) << "gateway " << i;
+        auto* box = g->getComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->inWorld());
+        EXPECT_EQ(box->size, map.gateways[i].size);
+        auto* gate = g->getComponent<traffic::ESGateWaySpawnSetup>();
+        ASSERT_NE(gate, nullptr);
+        EXPECT_TRUE(gate->UseQuickTool);
+        for (const Vec3& h : heads) {
+            EXPECT_GT(glm::length(h - pos), traffic::ESGateWaySpawnSetup::LightClearance) << "gateway " << i;
+            nearestLight = std::min(nearestLight, glm::length(h - pos));
+        }
+        ASSERT_TRUE(gate->TargetNode) << "gateway " << i;
+        const Vec3 rel = gate->TargetNode->transform().position() - pos;
+        const float along = glm::dot(rel, heading);
+        EXPECT_GT(along, 1.0f) << "gateway " << i << ": target ahead";
+        EXPECT_LT(along, 30.0f) << "gateway " << i;
+        EXPECT_LT(std::abs(rel.x * heading.z - rel.z * heading.x), 0.5f) << "gateway " << i << ": target on its lane";
+        EXPECT_GT(glm::dot(gate->TargetNode->transform().forward(), heading), 0.8f) << "gateway " << i;
+        // Standing on the road, the car dropped there lands on the lane.
+        engine::RaycastHit hit;
+        ASSERT_TRUE(down(pos.x, pos.y, pos.z, hit));
+        EXPECT_NEAR(hit.point.y, pos.y, 0.12f) << "gateway " << i;
+        EXPECT_EQ(rootName(hit.collider).rfind("Road ", 0), 0u) << "gateway " << i << " on " << rootName(hit.collider);
+    }
+    EXPECT_GT(nearestLight, 100.0f);
+}
+
+TEST_F(MapWorldTest, RemovalZonesAndRouteGroupsCarryTheirTrafficParts) {
+    const maps::MapData& map = maptest::shippedMap();
+    ASSERT_EQ(world.removalZones.size(), map.traffic.removalZones.size());
+    ASSERT_FALSE(world.removalZones.empty());
+    for (const auto& z : world.removalZones) {
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->name, "DestroyAi");
+        EXPECT_EQ(z->layer, engine::layers::IgnoreRaycast);
+        EXPECT_NE(z->getComponent<traffic::DestroyAi>(), nullptr);
+        auto* box = z->getComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+    }
+    // The gas station drive's end: a car heading down the drive meets the zone before the
+    // road's end, where it would turn round in front of the pumps.
+    const maps::GraphNode* end = nullptr;
+    for (const maps::GraphNode& n : net.nodes)
+        if (n.name.rfind("Node Gas Station Drive", 0) == 0 && n.forward.x > 0.9f) end = &n;  // the turn across
+    ASSERT_NE(end, nullptr);
+    bool caught = false;
+    for (engine::Collider* c : physics().overlapSphere(end->position + Vec3(0, 1, 6), 0.5f, engine::layers::All, true))
+        caught = caught || c->object().getComponent<traffic::DestroyAi>();
+    EXPECT_TRUE(caught) << "no removal zone 6 m before the drive's end";
+
+    // Route groups list their nodes in child order.
+    engine::Object* nodes = scene->find("Nodes");
+    ASSERT_NE(nodes, nullptr);
+    size_t listed = 0;
+    for (const auto& route : nodes->children()) {
+        auto* system = route->getComponent<traffic::ESNodeSystem>();
+        ASSERT_NE(system, nullptr) << route->name;
+        ASSERT_EQ(system->nodelist.size(), route->children().size()) << route->name;
+        for (size_t k = 0; k < route->children().size(); ++k)
+            EXPECT_EQ(system->nodelist[k].get(), route->children()[k]->getComponent<traffic::ESNodeManager>());
+        listed += system->nodelist.size();
+    }
+    EXPECT_EQ(listed, net.nodes.size());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <atomic>
+
 #include "engine/core/Object.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BulletConvert.h"
@@ -7,10 +9,21 @@
 
 namespace engine {
 
-Collider::Collider() : impl_(std::make_unique<detail::ColliderImpl>()) { impl_->owner = this; }
+namespace {
+uint64_t nextSerial() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+Collider::Collider() : impl_(std::make_unique<detail::ColliderImpl>()), serial_(nextSerial()) { impl_->owner = this; }
 
 Collider::Collider(const Collider& o)
-    : Component(o), isTrigger(o.isTrigger), material(o.material), impl_(std::make_unique<detail::ColliderImpl>()) {
+    : Component(o),
+      isTrigger(o.isTrigger),
+      material(o.material),
+      impl_(std::make_unique<detail::ColliderImpl>()),
+      serial_(nextSerial()) {
     impl_->owner = this;
 }
 

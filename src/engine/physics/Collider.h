@@ -3,6 +3,7 @@
 // child shape of the nearest RigidBody on its object or above it, or as a static object.
 // Shape fields are read when the collider enters the world; call refresh() after changing
 // them (or isTrigger / material / layer) at run time.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -36,6 +37,9 @@ public:
     void onDisable() override;
 
     detail::ColliderImpl* impl() const { return impl_.get(); }
+    // Creation order of colliders: contact events go out in this order, so a run does not
+    // depend on where the colliders happen to sit in memory.
+    uint64_t serial() const { return serial_; }
 
     // Module side: the concrete shape for the object's lossy scale, its centre in the
     // object's (scaled) local frame and its volume (for the default centre of mass).
@@ -46,6 +50,7 @@ public:
 
 private:
     std::unique_ptr<detail::ColliderImpl> impl_;
+    uint64_t serial_;
 };
 
 }  // namespace engine

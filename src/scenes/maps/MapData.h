@@ -2,6 +2,7 @@
 // A map as read from assets/maps/<name>.json: terrain features, road centre lines, props,
 // the gas station, activity zones, start points and the reserved activity data. Plain
 // values only; loadMap never throws and names the file and JSON path of every problem.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,9 +138,33 @@ struct ParkingSpaceData {
     Vec2 size{2.6f, 5.2f};
 };
 
+// A traffic spawn point on a lane. Without a target the builder takes the first node
+// ahead on the gateway's own lane.
 struct GatewayData {
     Vec2 position{0.0f};
     float heading = 0.0f;
+    std::string target;            // a hand node's id or a generated node's name; empty: resolved
+    Vec3 size{3.5f, 3.0f, 8.0f};   // the volume that must be clear before a car is placed
+};
+
+// How many catalogue cars there are (car indices 0 to CatalogueCars - 1).
+inline constexpr int CatalogueCars = 9;
+// Bounds that keep a typo from asking for thousands of cars or a timer that never rests.
+inline constexpr int MaxTrafficPool = 64;
+inline constexpr int MaxTrafficCarEntries = 32;
+inline constexpr float MinSpawnRate = 0.02f, MaxSpawnRate = 60.0f;
+inline constexpr std::size_t MaxGateways = 256;
+inline constexpr std::size_t MaxRemovalZones = 64;
+
+// The map's traffic: where its spawn points come from, the pool, the models and the
+// removal zones that take a car off the road.
+struct TrafficData {
+    enum class SpawnType { Manual, Auto };
+    SpawnType spawnType = SpawnType::Manual;
+    int poolSize = 10;
+    std::vector<int> cars{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    float spawnRate = 0.19f;  // seconds between spawn ticks
+    std::vector<ZoneBox> removalZones;
 };
 
 struct PathData {
@@ -171,6 +196,7 @@ struct MapData {
     DragStripData dragStrip;
     std::vector<ParkingSpaceData> parkingSpaces;
     std::vector<GatewayData> gateways;
+    TrafficData traffic;
     std::vector<PathData> pedestrianPaths;
     std::vector<ChatGroupData> chatGroups;
     std::vector<ZoneBox> crossings;

@@ -1,5 +1,6 @@
 #include "scenes/maps/MapReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -370,12 +371,28 @@ void MapReader::extras(const json& doc, MapData& map) {
         vec2Member(e, p, "size", s.size, false);
         map.parkingSpaces.push_back(s);
     });
+    bool tooMany = false;
     array(doc, "", "gateways", false, [&](const json& e, const std::string& p) {
+        if (map.gateways.size() == MaxGateways) {
+            if (!tooMany) problem("/gateways", "more than " + std::to_string(MaxGateways) + " gateways");
+            tooMany = true;
+            return;
+        }
         GatewayData g;
         vec2Member(e, p, "position", g.position, true);
         number(e, p, "heading", g.heading, false);
+        text(e, p, "target", g.target, false);
+        if (const json* s = member(e, p, "size", false)) {
+            vec3(*s, at(p, "size"), g.size);
+            if (g.size.x <= 0.0f || g.size.y <= 0.0f || g.size.z <= 0.0f || g.size.x > 50.0f || g.size.y > 50.0f ||
+                g.size.z > 50.0f) {
+                problem(at(p, "size"), "each side must be more than 0 and at most 50 m");
+                g.size = GatewayData{}.size;
+            }
+        }
         map.gateways.push_back(g);
     });
+    if (const json* t = member(doc, "", "traffic", false)) map.traffic = traffic(*t, "/traffic");
     array(doc, "", "pedestrianPaths", false, [&](const json& e, const std::string& p) {
         PathData path;
         array(e, p, "points", true, [&](const json& q, const std::string& qp) {
@@ -394,6 +411,57 @@ void MapReader::extras(const json& doc, MapData& map) {
         map.chatGroups.push_back(g);
     });
     array(doc, "", "crossings", false, [&](const json& e, const std::string& p) { map.crossings.push_back(zoneBox(e, p)); });
+}
+
+TrafficData MapReader::traffic(const json& j, const std::string& path) {
+    TrafficData t;
+    if (!j.is_object()) {
+        problem(path, "expected an object");
+        return t;
+    }
+    std::string type;
+    if (text(j, path, "spawnType", type, false)) {
+        if (type == "manual") t.spawnType = TrafficData::SpawnType::Manual;
+        else if (type == "auto") t.spawnType = TrafficData::SpawnType::Auto;
+        else problem(at(path, "spawnType"), "unknown spawn type \"" + type + "\" (manual, auto)");
+    }
+    if (integer(j, path, "poolSize", t.poolSize, false) && (t.poolSize < 0 || t.poolSize > MaxTrafficPool)) {
+        problem(at(path, "poolSize"), "must be 0 to " + std::to_string(MaxTrafficPool) + " cars");
+        t.poolSize = std::clamp(t.poolSize, 0, MaxTrafficPool);
+    }
+    if (const json* cars = member(j, path, "cars", false)) {
+        const std::string cp = at(path, "cars");
+        if (!cars->is_array()) {
+            problem(cp, "expected a list of car numbers");
+        } else if (cars->empty()) {
+            problem(cp, "lists no car (leave it out for all nine)");
+        } else if (cars->size() > size_t(MaxTrafficCarEntries)) {
+            problem(cp, "more than " + std::to_string(MaxTrafficCarEntries) + " entries");
+        } else {
+            t.cars.clear();
+            for (size_t i = 0; i < cars->size(); ++i) {
+                const json& c = (*cars)[i];
+                if (!c.is_number_integer()) problem(at(cp, i), "expected a car number");
+                else if (c.get<long long>() < 0 || c.get<long long>() >= CatalogueCars)
+                    problem(at(cp, i), "not a catalogue car (0 to " + std::to_string(CatalogueCars - 1) + ")");
+                else t.cars.push_back(c.get<int>());
+            }
+        }
+    }
+    if (number(j, path, "spawnRate", t.spawnRate, false) && !(t.spawnRate >= MinSpawnRate && t.spawnRate <= MaxSpawnRate)) {
+        problem(at(path, "spawnRate"), "must be a positive number of seconds (0.02 to 60)");
+        t.spawnRate = 0.19f;
+    }
+    bool tooMany = false;
+    array(j, path, "removalZones", false, [&](const json& e, const std::string& p) {
+        if (t.removalZones.size() == MaxRemovalZones) {
+            if (!tooMany) problem(at(path, "removalZones"), "more than " + std::to_string(MaxRemovalZones) + " zones");
+            tooMany = true;
+            return;
+        }
+        t.removalZones.push_back(zoneBox(e, p));
+    });
+    return t;
 }
 
 }  // namespace maps

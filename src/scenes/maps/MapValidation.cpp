@@ -1,9 +1,12 @@
 #include "scenes/maps/MapValidation.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "traffic/ESGateWaySpawnSetup.h"
 
 namespace maps {
 
@@ -28,6 +31,50 @@ bool boxOnTerrain(const TerrainGrid& g, const ZoneBox& b, Vec2 offset = Vec2(0.0
             if (!g.contains(offset + b.centre + ax * (0.5f * b.size.x * float(sx)) + az * (0.5f * b.size.z * float(sz))))
                 return false;
     return true;
+}
+
+std::string metres(float m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f m", double(m));
+    return buf;
+}
+
+// Gateways that could never hand out a car, or would hand it to the wrong lane.
+void checkGateways(const MapData& map, const RoadNetwork& net, const TerrainGrid& grid, std::vector<Problem>& out) {
+    const float clearance = traffic::ESGateWaySpawnSetup::LightClearance;
+    for (size_t i = 0; i < map.gateways.size(); ++i) {
+        const GatewayData& g = map.gateways[i];
+        const std::string path = "/gateways/" + std::to_string(i);
+        if (!boxOnTerrain(grid, ZoneBox{g.position, g.heading, g.size})) out.push_back({path, "gateway volume outside the terrain"});
+        const GatewayPlacement at = placeGateway(map, net, g);
+        if (at.nearestLight >= 0 && at.lightDistance < clearance)
+            out.push_back({path, "only " + metres(at.lightDistance) + " from the traffic light of junction " +
+                                     std::to_string(net.lights[size_t(at.nearestLight)].junction) + " (closer than " +
+                                     metres(clearance) + "), so it would never spawn a car"});
+        if (at.laneFrom >= 0 && at.laneAlignment < GatewayTargetAlignment) {
+            char lane[64];
+            std::snprintf(lane, sizeof lane, " (its lane runs to heading %.0f)", double(at.laneHeading));
+            out.push_back({path + "/heading",
+                           std::string(at.laneAlignment < 0.0f ? "faces against its lane" : "is turned across its lane") + lane});
+        }
+        if (at.target < 0) out.push_back({g.target.empty() ? path : path + "/target", "no target node: " + at.targetProblem});
+    }
+    for (size_t i = 0; i < map.traffic.removalZones.size(); ++i)
+        if (!boxOnTerrain(grid, map.traffic.removalZones[i]))
+            out.push_back({"/traffic/removalZones/" + std::to_string(i), "zone outside the terrain"});
+}
+
+// Every lane into a lit junction needs room for the zone where its cars wait for red.
+void checkLightZones(const RoadNetwork& net, std::vector<Problem>& out) {
+    for (const LightSpot& l : net.lights)
+        for (const StopZone& z : l.lanes) {
+            if (z.length >= MinStopZoneLength) continue;
+            const GraphNode* n = z.node >= 0 && size_t(z.node) < net.nodes.size() ? &net.nodes[size_t(z.node)] : nullptr;
+            out.push_back({"/graph/nodes/" + std::to_string(z.node) + (n ? " (" + n->name + ")" : std::string()),
+                           "lit approach lane has no light zone: " + metres(std::max(z.length, 0.0f)) +
+                               " of lane before the stop line of junction " + std::to_string(l.junction) + " (needs " +
+                               metres(MinStopZoneLength) + ")"});
+        }
 }
 
 }  // namespace
@@ -82,6 +129,8 @@ std::vector<Problem> validateMap(const MapData& map) {
     out.insert(out.end(), net.problems.begin(), net.problems.end());
     const std::vector<Problem> rules = checkGraphRules(net.nodes);
     out.insert(out.end(), rules.begin(), rules.end());
+    checkLightZones(net, out);
+    checkGateways(map, net, grid, out);
     return out;
 }
 

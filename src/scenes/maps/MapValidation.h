@@ -1,7 +1,9 @@
 #pragma once
 // Checks a loaded map for what the loader cannot see field by field: required start
-// points, things placed off the terrain, junction heights, hand-placed node links and
-// the road-graph rules of the generated graph. Each problem carries its JSON path.
+// points, things placed off the terrain, junction heights, hand-placed node links, the
+// road-graph rules of the generated graph, lit approaches without room for their stop
+// zone, and traffic gateways that could never spawn or would spawn onto the wrong lane.
+// Each problem carries its JSON path.
 #include <vector>
 
 #include "scenes/maps/MapData.h"

@@ -8,13 +8,18 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapWorldParts.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "traffic/DestroyAi.h"
+#include "traffic/ESGateWaySpawnSetup.h"
+#include "traffic/ESNodeSystem.h"
 #include "traffic/ESTrafficControlPoint.h"
 #include "traffic/ESTrafficLghtCtrl.h"
 #include "traffic/ESNodeManager.h"
 #include "traffic/TrafficManager.h"
+#include "traffic/TrafficTags.h"
 
 namespace maps {
 
@@ -53,6 +58,9 @@ void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& 
         Object* group = j->findChild("Group " + std::to_string(l.group));
         if (!group) group = &scene.createObject("Group " + std::to_string(l.group), j);
         Object& head = scene.createObject("TrafficLight", group);
+        // Tagged as well as its zones: the pole's solid collider is how a car looking round
+        // itself notices a light nearby.
+        head.tag = traffic::LightTag;
         head.transform().localPosition = l.position;
         head.transform().localRotation = yawRotation(l.heading);
         head.addComponent<engine::MeshRenderer>(poleMesh);
@@ -73,16 +81,17 @@ void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& 
         auto* manager = group->getComponent<traffic::TrafficManager>();
         if (!manager) manager = &group->addComponent<traffic::TrafficManager>();
         manager->trafficlights.emplace_back(&light);
-        // The stop zone covers the approach lane just before the junction.
-        if (l.node >= 0) {
-            const GraphNode& n = net.nodes[size_t(l.node)];
+        // One stop zone per lane of the approach, over its last metres before the mouth of
+        // the junction, so a car on any lane halts for red before it enters. The zones sit
+        // under the head, where a car that meets one looks for its light.
+        for (const StopZone& z : l.lanes) {
+            if (z.length < MinStopZoneLength) continue;  // the validator refuses such a map
             ZoneBox zb;
-            zb.centre = {n.position.x, n.position.z};
-            zb.yaw = glm::degrees(std::atan2(n.forward.x, n.forward.z));
-            zb.size = {3.2f, 3.0f, 8.0f};
-            Object& zone = triggerBox(scene, "LightZone", &head, zb, n.position.y, "TrafficLight");
-            zone.transform().setPosition({n.position.x, n.position.y, n.position.z});
-            zone.transform().setRotation(yawRotation(zb.yaw));
+            zb.yaw = z.heading;
+            zb.size = {z.width, 3.0f, z.length};
+            Object& zone = triggerBox(scene, "LightZone", &head, zb, z.centre.y, traffic::LightTag);
+            zone.transform().setPosition(z.centre);
+            zone.transform().setRotation(yawRotation(z.heading));
         }
         world.trafficLights.push_back(head);
     }
@@ -103,21 +112,25 @@ void buildNodes(engine::Scene& scene, const MapData& map, const RoadNetwork& net
     Object& top = scene.createObject("Nodes");
     world.nodes = top;
     std::vector<Object*> routes(map.roads.size() + 1, nullptr);
+    std::vector<traffic::ESNodeSystem*> systems(routes.size(), nullptr);
     std::vector<traffic::ESNodeManager*> made;
     made.reserve(net.nodes.size());
     for (const GraphNode& n : net.nodes) {
-        const size_t r = n.road >= 0 ? size_t(n.road) : map.roads.size();
+        const size_t r = n.road >= 0 && size_t(n.road) < map.roads.size() ? size_t(n.road) : map.roads.size();
         Object*& route = routes[r];
-        if (!route)
-            route = &scene.createObject(n.road >= 0 ? "Route " + (map.roads[r].name.empty() ? std::to_string(r) : map.roads[r].name)
-                                                    : std::string("Route placed"),
+        if (!route) {
+            route = &scene.createObject(r < map.roads.size() ? "Route " + (map.roads[r].name.empty() ? std::to_string(r) : map.roads[r].name)
+                                                             : std::string("Route placed"),
                                         &top);
+            systems[r] = &route->addComponent<traffic::ESNodeSystem>();
+        }
         Object& o = scene.createObject(n.name, route);
         o.tag = "Nodes";
         o.layer = engine::layers::IgnoreRaycast;
         o.transform().localPosition = n.position;
         o.transform().localRotation = engine::math::lookRotation(n.forward);
         made.push_back(&o.addComponent<traffic::ESNodeManager>());
+        systems[r]->nodelist.emplace_back(made.back());
         // The volume that tells traffic whether a car may be spawned here.
         auto& zone = o.addComponent<engine::SphereCollider>();
         zone.isTrigger = true;
@@ -200,13 +213,6 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
         o.setActive(false);
         world.parkingSpaces.push_back(o);
     }
-    Object& gates = scene.createObject("Gateways", &acts);
-    for (const GatewayData& gw : map.gateways) {
-        Object& o = scene.createObject("Gateway", &gates);
-        o.transform().localPosition = {gw.position.x, g.at(gw.position), gw.position.y};
-        o.transform().localRotation = yawRotation(gw.heading);
-        world.gateways.push_back(o);
-    }
     Object& paths = scene.createObject("PedestrianPaths", &acts);
     for (const PathData& p : map.pedestrianPaths) {
         Object& po = scene.createObject("Path", &paths);
@@ -231,6 +237,36 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
     }
 }
 
+// The traffic's places: gateways facing their heading with the volume that must be clear
+// and the node a car placed there drives to first, and the zones that take a car off the
+// road. Built after the nodes, which the gateways point at.
+void buildTrafficPlaces(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net,
+                        const Surface& g, MapWorld& world) {
+    Object& gates = scene.createObject("Gateways", &root);
+    world.gatewayGroup = gates;
+    for (const GatewayData& gw : map.gateways) {
+        Object& o = scene.createObject("Gateway", &gates);
+        o.layer = engine::layers::IgnoreRaycast;
+        o.transform().localPosition = {gw.position.x, g.at(gw.position), gw.position.y};
+        o.transform().localRotation = yawRotation(gw.heading);
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = gw.size;
+        box.centre = {0.0f, gw.size.y * 0.5f, 0.0f};
+        auto& gate = o.addComponent<traffic::ESGateWaySpawnSetup>();
+        gate.UseQuickTool = true;
+        const GatewayPlacement at = placeGateway(map, net, gw);
+        if (at.target >= 0 && size_t(at.target) < world.roadNodes.size()) gate.TargetNode = world.roadNodes[size_t(at.target)];
+        world.gateways.push_back(o);
+    }
+    Object& removal = scene.createObject("RemovalZones", &root);
+    for (const ZoneBox& z : map.traffic.removalZones) {
+        Object& o = triggerBox(scene, "DestroyAi", &removal, z, g.at(z.centre), "");
+        o.addComponent<traffic::DestroyAi>();
+        world.removalZones.push_back(o);
+    }
+}
+
 }  // namespace
 
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
@@ -251,6 +287,7 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildActivities(scene, root, map, surface, world);
     buildTrafficLights(scene, net, world);
     buildNodes(scene, map, net, world);
+    buildTrafficPlaces(scene, root, map, net, surface, world);
     return world;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Builds a map's scene objects from MapData: terrain mesh and heightfield, road surfaces
 // with kerbs and markings (mesh colliders), buildings, trees, lamps, the gas station,
-// the zone triggers, the start points, the traffic lights and the road-node graph under
-// "Nodes". Only constructs objects, so it is safe on the loading thread.
+// the zone triggers, the start points, the traffic lights with a stop zone on every lane
+// into their junction, the road-node graph under "Nodes", and the traffic's gateways and
+// removal zones. Only constructs objects, so it is safe on the loading thread.
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -36,8 +37,13 @@ struct MapWorld {
     engine::Ref<engine::Object> startNormal, startRace, startDrag, startParking;
     std::vector<engine::Ref<traffic::ESNodeManager>> roadNodes;  // graph order
     std::vector<engine::Ref<engine::Object>> trafficLights;  // under "TrafficLights", one per approach
+    // Traffic spawn points ("Gateway", file order) under "Map/Gateways" (the map scene
+    // moves that group to the top level), and the removal zones ("DestroyAi") under
+    // "Map/RemovalZones".
+    engine::Ref<engine::Object> gatewayGroup;
+    std::vector<engine::Ref<engine::Object>> gateways, removalZones;
     // Reserved activity objects (triggers switched off until their activity runs).
-    std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, gateways, crossings;
+    std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, crossings;
     engine::Ref<engine::Object> dragStartLine, dragStartPosition, dragFinishLine, dragOpponentStart;
     float roadLength = 0.0f;  // metres of road centre line
 

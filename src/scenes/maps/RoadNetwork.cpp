@@ -33,6 +33,7 @@ struct Chain {
     bool forward;
     int first = -1, last = -1;
     int fromJunction = -1, toJunction = -1;
+    StopZone stop;  // before toJunction, when there is one
 };
 
 // A road edge leaving a junction: its direction away from the centre and the chains on it.
@@ -200,12 +201,20 @@ RoadNetwork buildRoadNetwork(const MapData& map) {
                 const float len = polyline::length(o);
                 float s0 = fromJ >= 0 ? net.junctions[size_t(fromJ)].radius : 0.0f;
                 float s1 = len - (toJ >= 0 ? net.junctions[size_t(toJ)].radius : 0.0f);
+                // The stop zone ends at the junction's mouth and never reaches back into
+                // the junction the lane came from.
+                StopZone stop;
+                stop.length = std::min(StopZoneLength, s1 - s0);
+                stop.width = lw;
+                if (stop.length > 0.0f) {
+                    Vec3 travel;
+                    stop.centre = polyline::pointAt(o, s1 - stop.length * 0.5f, &travel);
+                    stop.heading = headingOf(travel);
+                }
                 if (s1 - s0 < 2.0f) s0 = s1 = std::max(0.0f, (s0 + s1) * 0.5f);
                 const int intervals = std::max(1, int(std::lround((s1 - s0) / NodeSpacing)));
                 const int count = edge.loop ? intervals : (s1 > s0 ? intervals + 1 : 1);
-                Chain c{int(e), lane, dir == 0};
-                c.fromJunction = fromJ;
-                c.toJunction = toJ;
+                Chain c{int(e), lane, dir == 0, -1, -1, fromJ, toJ, stop};
                 for (int k = 0; k < count; ++k) {
                     GraphNode node;
                     node.position = polyline::pointAt(o, s0 + (s1 - s0) * float(k) / float(intervals), &node.forward);
@@ -220,6 +229,7 @@ RoadNetwork buildRoadNetwork(const MapData& map) {
                     net.nodes.push_back(std::move(node));
                 }
                 if (edge.loop) net.nodes[size_t(c.last)].next = c.first;
+                c.stop.node = c.last;
                 const int ci = int(chains.size());
                 chains.push_back(c);
                 if (fromJ >= 0) {
@@ -304,6 +314,7 @@ RoadNetwork buildRoadNetwork(const MapData& map) {
             l.junction = int(j);
             l.group = (&a == &arms[j][0] || glm::dot(first, a.dir) < -0.7f) ? 0 : 1;
             l.node = chains[size_t(a.incoming[0])].last;
+            for (int ci : a.incoming) l.lanes.push_back(chains[size_t(ci)].stop);
             net.lights.push_back(l);
         }
     }

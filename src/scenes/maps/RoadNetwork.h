@@ -38,12 +38,28 @@ struct GraphNode {
     std::string name;
 };
 
+// Cars wait for a light on the last stretch of their lane before the junction's mouth.
+inline constexpr float StopZoneLength = 6.0f;
+// Shorter than this a lane has no room for a waiting car, and the light no zone there.
+inline constexpr float MinStopZoneLength = 3.0f;
+
+// Where the cars of one approach lane stop for a light: one lane wide, ending at the
+// stop line (the junction's mouth).
+struct StopZone {
+    int node = -1;           // the lane's last node before the junction
+    Vec3 centre{0.0f};       // on the lane, at its height
+    float heading = 0.0f;    // the lane's travel
+    float length = 0.0f;     // along the lane; below MinStopZoneLength when the lane is too short
+    float width = 3.5f;      // one lane
+};
+
 struct LightSpot {
     Vec3 position{0.0f};
     float heading = 0.0f;  // faces the cars that approach it
     int junction = -1;
     int group = 0;         // lights of opposite approaches share a group
-    int node = -1;         // the approach node it holds
+    int node = -1;         // the approach node of its first (kerb-side) lane
+    std::vector<StopZone> lanes;  // every incoming lane of its approach, kerb side first
 };
 
 struct RoadNetwork {

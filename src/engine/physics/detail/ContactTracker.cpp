@@ -82,6 +82,13 @@ void ContactTracker::collect(btDispatcher& dispatcher, const WorldImpl& world, u
         events_.push_back({p.isNew ? Kind::Enter : Kind::Stay, p.trigger, p.a, p.b, p.contacts, p.relVel});
         ++it;
     }
+    // The pair table is ordered by address; the events go out in the colliders' creation
+    // order, so the same scene gives the same run every time.
+    std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+        const uint64_t xa = x.a->serial(), xb = x.b->serial(), ya = y.a->serial(), yb = y.b->serial();
+        const uint64_t x0 = std::min(xa, xb), x1 = std::max(xa, xb), y0 = std::min(ya, yb), y1 = std::max(ya, yb);
+        return x0 != y0 ? x0 < y0 : x1 < y1;
+    });
 }
 
 void ContactTracker::dispatch(uint64_t) {
