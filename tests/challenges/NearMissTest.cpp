@@ -28,6 +28,7 @@
 #include "scenes/hud/NearMissHud.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
+#include "state/TrafficDensity.h"
 #include "support/TestStore.h"
 #include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficScene.h"
@@ -198,6 +199,8 @@ TEST(NearMissOnTheMap, APassAtSpeedPaysThroughTheMapsBanner) {
     eng.addModule(&input);
     eng.addModule(&audio);
     state::runFirstStart(*store);
+    // Only the test's own traffic car: the map's spawner places none.
+    state::storeTrafficDensity(state::TrafficDensity::Off);
     store->setInt(keys::Nearmiss, 1);  // left over from an earlier drive: not paid on this one
     auto owned = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
     ASSERT_TRUE(scenes::buildMapScene(*owned, 2, scenes::mountainCityPath()));
