@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "menus/IntroScene.h"
 #include "state/Keys.h"
+#include "state/TrafficDensity.h"
 
 namespace menus {
 
@@ -48,6 +49,7 @@ void OptionsMenu::start() {
     getResolution();
     getUnit();
     getPedals();
+    getTraffic();
 }
 
 void OptionsMenu::playClick() {
@@ -105,6 +107,16 @@ void OptionsMenu::setPedals() {
     flip(keys::Pedals, pedals);
 }
 
+void OptionsMenu::getTraffic() { showOnly(traffic, int(state::storedTrafficDensity())); }
+
+void OptionsMenu::trafficSelect() {
+    playClick();
+    // OFF -> LOW -> NORMAL -> HIGH -> OFF; read by the next map that starts.
+    const auto next = state::TrafficDensity((int(state::storedTrafficDensity()) + 1) % 4);
+    state::storeTrafficDensity(next);
+    showOnly(traffic, int(next));
+}
+
 void OptionsMenu::pageSwitch() {
     playClick();
     index = index == 1 ? 0 : 1;
@@ -130,6 +142,7 @@ void OptionsMenu::remapRefs(const engine::CloneMap& map) {
     for (auto& r : resolution) map.remap(r);
     for (auto& r : units) map.remap(r);
     for (auto& r : pages) map.remap(r);
+    for (auto& r : traffic) map.remap(r);
     map.remap(nicknameInput);
     map.remap(plateInput);
     map.remap(anim);

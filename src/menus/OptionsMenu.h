@@ -1,7 +1,7 @@
 #pragma once
 // The options panel of the menu scene, in two pages: steering method and the side of the
-// on-screen controls, steering sensitivity and pedal layout; graphics quality, units, the
-// player's name and the number-plate text. Every choice is stored at once (name and plate
+// on-screen controls, steering sensitivity, pedal layout and traffic density; graphics
+// quality, units, the player's name and the number-plate text. Every choice is stored at once (name and plate
 // when the panel is closed) and read by the driving scenes when a map starts.
 #include <array>
 
@@ -30,6 +30,8 @@ public:
     std::array<engine::Ref<engine::Object>, 3> resolution;
     Icons2 units;
     Icons2 pages;
+    // One per traffic density OFF, LOW, NORMAL, HIGH.
+    std::array<engine::Ref<engine::Object>, 4> traffic;
     int index = 0;
     engine::Ref<engine::ui::InputField> nicknameInput, plateInput;
     engine::Ref<MainMenuAnimations> anim;
@@ -44,6 +46,7 @@ public:
     void resolutionsSelect();
     void unitSelect();
     void setPedals();
+    void trafficSelect();
     void pageSwitch();
     void goBack();
 
@@ -52,6 +55,7 @@ public:
     void getResolution();
     void getUnit();
     void getPedals();
+    void getTraffic();
 
     // The steering state 0..5 of the stored keys (a "Steering" above 2 counts as 2).
     static int steeringState();

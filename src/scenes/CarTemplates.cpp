@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "challenges/NearMiss.h"
+#include "challenges/NearMissTouch.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -11,10 +13,12 @@
 #include "menus/CarColor.h"
 #include "vehicle/CarCollisionFX.h"
 #include "vehicle/CarDamage.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
 #include "scenes/models/InstrumentCluster.h"
+#include "traffic/TrafficTags.h"
 #include "vehicle/BrakeFade.h"
 #include "vehicle/BrakeSqueak.h"
 #include "vehicle/CarBuilder.h"
@@ -110,6 +114,21 @@ void addParkingSensor(engine::Object& car, const CarSpec& data, CarUserControl& 
     controls.sensor = sensor;
 }
 
+// The near-miss zone: the body's box grown by NearMissSideMargin on either side and by
+// NearMissEndMargin at the front and the back, so a traffic car counts once it passes
+// within about a metre and a half of the doors (closer than a neighbouring lane's car at
+// the lane's middle, which is no near miss), or a metre of the bumpers.
+void addNearMissZone(engine::Object& car, const CarSpec& data) {
+    engine::Object& zone = car.createChild(NearMissZoneName);
+    zone.layer = traffic::layers::NearMiss;
+    auto& box = zone.addComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.centre = data.bodyCentre;
+    box.size = data.bodySize + engine::Vec3(2.0f * NearMissSideMargin, NearMissHeightMargin, 2.0f * NearMissEndMargin);
+    auto& nearMiss = zone.addComponent<challenges::NearMiss>();
+    car.addComponent<challenges::NearMissTouch>().zone = nearMiss;
+}
+
 void addShadow(engine::Object& car) {
     engine::Object* shadow = car.findChild(std::string(scenes::carpart::Model) + "/" + ShadowPartName);
     if (!shadow) return;
@@ -151,6 +170,7 @@ engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int ca
     damage.maxCollisionStrength = 40.0f;
     damage.impactDirManipulator = 0.75f;
     car.addComponent<CarCollisionFX>().partSys = &CarCollisionFX::sparks;
+    addNearMissZone(car, data);
     return car;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The nine catalogue cars as the spawner builds them: physics from cars.json (each controller
 // carries its own car index, so it loads its own stored torque), model, input bridge, tyre
-// tuning, skid, brake and sensor effects and the shadow. Display templates: the model only.
+// tuning, skid, brake and sensor effects, the shadow, dents and sparks, and the near-miss
+// zone. Display templates: the model only.
 #include <vector>
 
 #include "vehicle/CarData.h"
@@ -12,6 +13,12 @@ namespace scenes {
 // Names of the parts the templates add to a car.
 inline constexpr const char* BrakeSquealName = "Brake Squeal";
 inline constexpr const char* ParkingSensorName = "Parking Sensor";
+inline constexpr const char* NearMissZoneName = "Near Miss Zone";
+// How far the near-miss zone reaches past the body's box, metres: on each side, at each
+// end, and in height in all.
+inline constexpr float NearMissSideMargin = 1.5f;
+inline constexpr float NearMissEndMargin = 1.0f;
+inline constexpr float NearMissHeightMargin = 0.6f;
 // Heat (km/h times seconds of braking) at which the brakes are fully faded: half of it
 // makes the discs glow full red, about two seconds of braking from well over 100 km/h.
 inline constexpr float DefaultFadeResist = 300.0f;

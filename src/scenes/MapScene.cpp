@@ -22,6 +22,7 @@
 #include "dashboard/GpsMap.h"
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
+#include "scenes/hud/NearMissHud.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
@@ -32,6 +33,7 @@
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
 #include "state/Starter.h"
+#include "state/TrafficDensity.h"
 #include "vehicle/CarSpawner.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/TrafficCarTemplates.h"
@@ -81,8 +83,10 @@ void offerChallenges(challenges::ChallengesManager& cm, const maps::MapData& map
     for (const auto* o : {&world.dragStartLine, &world.dragStartPosition, &world.dragFinishLine, &world.dragOpponentStart})
         if (*o) cm.dragRace.push_back(*o);
     cm.hasDragRace = map.dragStrip.present && !cm.dragRace.empty();
-    // The consumption and distance runs need nothing on the map but its roads.
-    cm.hasLowCons = cm.hasHighCons = cm.hasDistanceTimed = cm.hasDistanceNoCarHit = true;
+    // The consumption runs and the timed distance run need nothing on the map but its roads;
+    // the run among traffic waits for the traffic (offerNoHitRun).
+    cm.hasLowCons = cm.hasHighCons = cm.hasDistanceTimed = true;
+    cm.hasDistanceNoCarHit = false;
     for (const auto& o : world.parkingSpaces) cm.parkingChallenge.push_back(o);
     bool parkingZone = false;
     for (const auto& z : world.zones) parkingZone = parkingZone || z.kind == maps::ZoneData::Kind::Parking;
@@ -204,6 +208,21 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
     run.object().setActive(false);
 }
 
+// The run among traffic (code 6) pays its clean-run bonus for missing the traffic, so the
+// map offers it only where traffic will drive: a spawner with cars to place and a density
+// above OFF. Decided once the whole scene is built, the spawner included.
+void offerNoHitRun(engine::Scene& scene) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    if (!cm) return;
+    bool traffic = false;
+    for (const traffic::ESSpawnManager* spawner : scene.findComponents<traffic::ESSpawnManager>(true)) {
+        const float scale = spawner->useStoredDensity ? state::trafficDensityScale(state::storedTrafficDensity())
+                                                      : spawner->densityScale;
+        traffic = traffic || (!spawner->vehicles.empty() && spawner->MaxAllowedVehicles > 0 && scale > 0.0f);
+    }
+    cm->hasDistanceNoCarHit = traffic;
+}
+
 // What is left of a map that does not load: a word on screen and the way back.
 void buildMapError(engine::Scene& scene, const std::string& mapPath) {
     engine::Object& cam = scene.createObject("Main Camera");
@@ -251,12 +270,14 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.gpsTexture = dashboard::buildGpsMap(scene).texture();
     engine::Object& pool = addActivities(scene, *map, world);
     addTraffic(scene, *map, pool);
+    hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
     addDistanceRuns(scene, *map, *pause.menu);
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);
     addCheckpointRace(scene, *map, world, *pause.menu);
+    offerNoHitRun(scene);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "menus/MainMenuAnimations.h"
 #include "menus/OptionsMenu.h"
 #include "scenes/MenuWidgets.h"
+#include "state/TrafficDensity.h"
 
 namespace scenes {
 
@@ -20,6 +21,8 @@ using namespace menuui;
 
 constexpr float CardW = 900.0f, CardH = 560.0f;
 constexpr float RowX = 60.0f, ValueX = 340.0f, ValueW = 480.0f, RowH = 64.0f;
+// Four rows a page, the same pitch on both pages.
+constexpr float RowStep = 80.0f;
 
 // A caption on the left of a row.
 void caption(Object& page, const char* name, float y) {
@@ -68,32 +71,39 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     createImage(c, "Strip", topLeft(0, 0, CardW, 4), Accent);
     label(c, "Title", topLeft(RowX, 24, 500, 64), "OPTIONS", 48.0f, TextAlign::MiddleLeft, White, true);
 
-    // Page one: how the car is driven.
+    // Page one: how the car is driven, and among how much traffic.
     Object& drive = createRect(c, "Page Controls", topLeft(0, 110, CardW, 340)).object();
     onClick(choiceRow<6>(drive, "STEERING", 0,
                          {"WHEEL, LEFT", "WHEEL, RIGHT", "ARROWS, LEFT", "ARROWS, RIGHT", "TILT, LEFT", "TILT, RIGHT"},
                          menu.steering),
             menu, &menus::OptionsMenu::steerSelect);
-    caption(drive, "SENSITIVITY", 90);
-    Slider& slider = createSlider(drive, "Sensitivity", topLeft(ValueX, 90 + 22, ValueW - 110, 20));
+    caption(drive, "SENSITIVITY", RowStep);
+    Slider& slider = createSlider(drive, "Sensitivity", topLeft(ValueX, RowStep + 22, ValueW - 110, 20));
     menu.sensit = slider;
-    menu.sensitivityFill = label(drive, "Sensitivity Value", topLeft(ValueX + ValueW - 90, 90, 90, RowH), "50%", 28.0f,
+    menu.sensitivityFill = label(drive, "Sensitivity Value", topLeft(ValueX + ValueW - 90, RowStep, 90, RowH), "50%", 28.0f,
                                  TextAlign::MiddleRight, White, true);
     Ref<menus::OptionsMenu> ref(&menu);
     slider.onValueChanged.add([ref](float v) {
         if (ref) ref->fillUpdate(v);
     });
-    onClick(choiceRow<2>(drive, "PEDALS", 180, {"BUTTONS", "SLIDERS"}, menu.pedals), menu,
+    onClick(choiceRow<2>(drive, "PEDALS", 2 * RowStep, {"BUTTONS", "SLIDERS"}, menu.pedals), menu,
             &menus::OptionsMenu::setPedals);
+    using state::TrafficDensity;
+    onClick(choiceRow<4>(drive, "TRAFFIC", 3 * RowStep,
+                         {state::trafficDensityLabel(TrafficDensity::Off), state::trafficDensityLabel(TrafficDensity::Low),
+                          state::trafficDensityLabel(TrafficDensity::Normal),
+                          state::trafficDensityLabel(TrafficDensity::High)},
+                         menu.traffic),
+            menu, &menus::OptionsMenu::trafficSelect);
 
     // Page two: the look of the game and the player.
     Object& game = createRect(c, "Page Game", topLeft(0, 110, CardW, 340)).object();
     onClick(choiceRow<3>(game, "GRAPHICS", 0, {"BALANCED", "BEST LOOKING", "FASTEST"}, menu.resolution), menu,
             &menus::OptionsMenu::resolutionsSelect);
-    onClick(choiceRow<2>(game, "UNITS", 80, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,
+    onClick(choiceRow<2>(game, "UNITS", RowStep, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,
             &menus::OptionsMenu::unitSelect);
-    menu.nicknameInput = textRow(game, "NAME", 160, 16);
-    menu.plateInput = textRow(game, "PLATE", 240, 8);
+    menu.nicknameInput = textRow(game, "NAME", 2 * RowStep, 16);
+    menu.plateInput = textRow(game, "PLATE", 3 * RowStep, 8);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
     onClick(menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72), "MORE OPTIONS", ButtonDark,

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the menu scene's options panel in code and wires it to its `OptionsMenu`: page one
-// with steering, sensitivity and pedals, page two with graphics, units, name and plate,
-// the page switch and the back button.
+// with steering, sensitivity, pedals and traffic density, page two with graphics, units,
+// name and plate, the page switch and the back button.
 namespace engine {
 class Object;
 namespace ui {

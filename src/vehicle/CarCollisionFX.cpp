@@ -3,25 +3,33 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ParticleEmitter.h"
 #include "state/Keys.h"
+#include "traffic/TrafficTags.h"
 
 namespace vehicle {
 
 namespace {
 
 constexpr int NoHitDistanceChallenge = 6;
-constexpr const char* TrafficTag = "AIVehicle";
 constexpr float SparksLife = 0.6f;
+
+// A traffic car's tag sits on its root, which carries the body; a collider on one of its
+// children counts as the car too.
+bool isTrafficCar(const engine::Collision& c) {
+    const engine::Object* other = c.object();
+    if (other && other->tag == traffic::TrafficCarTag) return true;
+    return c.rigidbody && c.rigidbody->object().tag == traffic::TrafficCarTag;
+}
 
 }  // namespace
 
 void CarCollisionFX::onCollisionEnter(const engine::Collision& c) {
     if (partSys)
         for (const engine::ContactPoint& p : c.contacts) partSys(scene(), p.point);
-    const engine::Object* other = c.object();
-    if (engine::prefs().getInt(keys::ChallengeType) == NoHitDistanceChallenge && other && other->tag == TrafficTag)
+    if (engine::prefs().getInt(keys::ChallengeType) == NoHitDistanceChallenge && isTrafficCar(c))
         engine::prefs().setInt(keys::HitOnce, 1);
 }
 

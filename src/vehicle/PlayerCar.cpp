@@ -7,6 +7,7 @@
 namespace vehicle {
 
 bool isPlayerCollider(engine::Collider& c) {
+    if (c.isTrigger) return false;
     if (c.object().tag == PlayerTag) return true;
     engine::RigidBody* body = c.attachedRigidbody();
     return body && body->object().tag == PlayerTag;

@@ -1,9 +1,11 @@
 // The distance runs on their own HUD, headless, with the real store: the countdown, pay in
 // proportion to the reference run (and the clean-run bonus among traffic), the best run per
-// map, a traffic hit failing the run, and miles shown while kilometres are stored.
+// map, a traffic hit failing the run (through a real contact with a traffic car too), and
+// miles shown while kilometres are stored.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "challenges/ChallengesManager.h"
 #include "challenges/DistanceChallenge.h"
@@ -11,12 +13,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/hud/RunHud.h"
 #include "scenes/hud/PauseHud.h"
 #include "state/Keys.h"
 #include "support/TestStore.h"
+#include "traffic/ESVehicleAI.h"
+#include "traffic/TrafficScene.h"
 
 namespace {
 
@@ -117,5 +122,59 @@ TEST_F(DistanceRun, MilesAreShownWhileKilometresAreStoredAndPaid) {
     EXPECT_EQ(run->endCoins, 5000.0f);
     EXPECT_FLOAT_EQ(store->getFloat(keys::highScoreDistance(1)), 10.0f);
 }
+
+}  // namespace
+
+// The run among traffic against a real Bullet contact: the player's car from its template
+// stands on a road while a traffic car from its template rolls into its side (or stands
+// clear). Only under code 6 does the touch set "HitOnce" and fail the run.
+namespace {
+
+struct TouchCase {
+    const char* name;
+    int code;
+    bool touch;
+    int hitOnce;
+    bool failed;
+    float coins;  // paid for 5 km against the 10 km reference of 5000 coins
+};
+
+class DistanceRunAmongTraffic : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(DistanceRunAmongTraffic, OnlyATouchUnderCodeSixSetsTheFlagAndFailsTheRun) {
+    const TouchCase c = GetParam();
+    traffictest::TrafficScene t;
+    t.ground();
+    engine::prefs().setInt(keys::ChallengeType, c.code);
+    engine::prefs().setFloat(keys::Coins, 0.0f);
+    const scenes::hud::PauseHud pause = scenes::hud::buildPauseHud(t.scene());
+    DistanceChallenge& run = scenes::hud::buildDistanceHud(t.scene(), *pause.menu);
+    run.track = 1;
+    run.bestDistance = 10.0f;
+    run.bestCoins = 5000;
+    run.bestXP = 100;
+    run.timer = 3.0f;  // a short run: the rule does not depend on its length
+    t.playerCar({0.0f, 0.3f, 0.0f});
+    traffic::ESVehicleAI& traffic = t.trafficCar(1, {c.touch ? 2.6f : 8.0f, 0.3f, 0.0f}, nullptr);
+    if (c.touch) traffic.getComponent<engine::RigidBody>()->setVelocity({-3.0f, 0.0f, 0.0f});
+
+    t.run(1.5);
+    EXPECT_EQ(engine::prefs().getInt(keys::HitOnce), c.hitOnce);
+    engine::prefs().setFloat(keys::DistanceNow, 5.0f);
+    t.run(3.0);
+    ASSERT_TRUE(run.end);
+    EXPECT_EQ(run.endDistanceText->text, c.failed ? "FAILED" : "5.0KM");
+    EXPECT_EQ(run.endCoins, c.coins);
+    EXPECT_EQ(engine::prefs().getFloat(keys::Coins), c.coins);
+    engine::Time::setScale(1.0f);
+    engine::Audio::setVolume(1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DistanceRunAmongTraffic,
+    ::testing::Values(TouchCase{"NoHitRunTouched", codes::DistanceNoCarHit, true, 1, true, 0.0f},
+                      TouchCase{"NoHitRunClean", codes::DistanceNoCarHit, false, 0, false, 1800.0f + 2500.0f},
+                      TouchCase{"TimedRunTouched", codes::DistanceTimed, true, 0, false, 2500.0f}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

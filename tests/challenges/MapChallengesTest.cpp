@@ -1,9 +1,11 @@
 // MOUNTAIN CITY as the game assembles it, started under each challenge code: where the car
-// starts, which activity objects are on, and whether the zones and the traffic group are.
+// starts, which activity objects are on, and whether the zones and the traffic group are;
+// and the run among traffic offered only where traffic drives.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "challenges/ChallengesManager.h"
 #include "challenges/MapTriggerPoints.h"
@@ -18,6 +20,7 @@
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
+#include "state/TrafficDensity.h"
 #include "support/TestStore.h"
 #include "traffic/ESGateWaySpawnSetup.h"
 #include "traffic/ESSpawnManager.h"
@@ -211,5 +214,41 @@ TEST(MountainCityTraffic, CarsFromTheGatewaysDriveIntoTown) {
     EXPECT_GE(moved, int(driving.size()) / 2) << "most of them drive on";
     eng.shutdown();
 }
+
+// The run among traffic pays a bonus for missing the traffic: a map offers it only where its
+// spawner will place traffic, so never with the density option at OFF, and then hides its
+// button.
+struct DensityCase {
+    state::TrafficDensity density;
+    bool offered;
+};
+
+class MountainCityCleanRun : public ::testing::TestWithParam<DensityCase> {};
+
+TEST_P(MountainCityCleanRun, IsOfferedOnlyWhereTrafficDrives) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::TestStore store{"mapnohit"};
+    engine::Engine eng;
+    state::runFirstStart(*store);
+    state::storeTrafficDensity(GetParam().density);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    eng.runFrames(2);
+    auto* cm = scene.findComponent<ChallengesManager>(true);
+    ASSERT_NE(cm, nullptr);
+    EXPECT_EQ(cm->hasDistanceNoCarHit, GetParam().offered);
+    EXPECT_TRUE(cm->hasDistanceTimed) << "the timed run needs no traffic";
+    ASSERT_TRUE(cm->challenges[5]);
+    EXPECT_EQ(cm->challenges[5]->activeSelf(), GetParam().offered) << "the CLEAN DISTANCE button";
+    eng.shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, MountainCityCleanRun,
+                         ::testing::Values(DensityCase{state::TrafficDensity::Off, false},
+                                           DensityCase{state::TrafficDensity::Low, true},
+                                           DensityCase{state::TrafficDensity::Normal, true}),
+                         [](const auto& p) { return std::string(state::trafficDensityLabel(p.param.density)); });
+
 
 }  // namespace

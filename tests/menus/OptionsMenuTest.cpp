@@ -1,6 +1,7 @@
 // The options panel of the menu scene as built for the game, pressed through its buttons:
 // the six steering states, the sensitivity floor, the quality choice applied at once, the
-// units and pedal switches, the pages, and name and plate stored on leaving.
+// units and pedal switches, the traffic density, the pages, and name and plate stored on
+// leaving.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "scenes/MenuScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
+#include "state/TrafficDensity.h"
 
 namespace {
 
@@ -119,6 +121,35 @@ TEST_F(OptionsMenuTest, UnitsAndPedalsSwitchBetweenTheirTwoChoices) {
     tap("UNITS", 0.0);
     EXPECT_EQ(store->getInt(keys::Metrics), 0);
     EXPECT_EQ(shownChoice("UNITS", 2), 0);
+}
+
+// The traffic row shows the stored density (NORMAL for a save without one or with a value out
+// of range) and each press stores the next, round OFF, LOW, NORMAL, HIGH.
+TEST_F(OptionsMenuTest, TrafficDensityCyclesThroughItsFourChoicesAndStoresEach) {
+    using state::TrafficDensity;
+    struct Case {
+        const char* name;
+        int stored;  // -1: no key
+        TrafficDensity shown;
+    };
+    for (const Case c : {Case{"no key", -1, TrafficDensity::Normal}, Case{"LOW", 1, TrafficDensity::Low},
+                         Case{"out of range", 7, TrafficDensity::Normal}}) {
+        SCOPED_TRACE(c.name);
+        if (c.stored < 0) store->deleteKey(keys::TrafficDensity);
+        else store->setInt(keys::TrafficDensity, c.stored);
+        openOptions();
+        EXPECT_EQ(shownChoice("TRAFFIC", 4), int(c.shown));
+        int expected = int(c.shown);
+        for (int press = 0; press < 4; ++press) {
+            tap("TRAFFIC", 0.0);
+            expected = (expected + 1) % 4;
+            EXPECT_EQ(store->getInt(keys::TrafficDensity), expected) << "press " << press + 1;
+            EXPECT_EQ(int(state::storedTrafficDensity()), expected);
+            EXPECT_EQ(shownChoice("TRAFFIC", 4), expected);
+            EXPECT_EQ(object("TRAFFIC " + std::to_string(expected)).getComponent<engine::ui::Text>()->text,
+                      state::trafficDensityLabel(TrafficDensity(expected)));
+        }
+    }
 }
 
 TEST_F(OptionsMenuTest, LeavingStoresNameAndPlateButAnEmptiedFieldKeepsTheOldOne) {
