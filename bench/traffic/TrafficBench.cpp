@@ -68,7 +68,8 @@ struct TrafficRun : bench::HeadlessRun {
         for (int i = 0; i < 120; ++i) frame();
     }
 
-    // Every pool car on a lane node within 350 m of the player, at least 12 m apart.
+    // Every pool car the map has not already put on the road, on a lane node within 350 m
+    // of the player, at least 12 m from the others placed here.
     void fillTown() {
         engine::Scene& scene = *engine->scenes().active();
         const engine::Object* player = scene.findWithTag(traffic::PlayerTag);
@@ -124,7 +125,6 @@ struct Figures {
     int active = 0;
 };
 Figures g10, g50, g200;
-int gPlaced200 = 0;
 double gJob1 = 0.0, gJob2 = 0.0;
 
 void measure(benchmark::State& state, int cars, Figures& out) {
@@ -133,7 +133,6 @@ void measure(benchmark::State& state, int cars, Figures& out) {
     for (auto _ : state) run.frame();
     out.frameMs = run.meanFrameMs(600);
     out.active = run.activeCars();
-    if (cars == 200) gPlaced200 = run.placed;
     state.counters["ms_per_frame"] = out.frameMs;
     state.counters["active_cars"] = out.active;
 }
@@ -145,17 +144,26 @@ BENCHMARK(BM_Traffic10)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Traffic50)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_Traffic200)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// The job alone, 200 cars, on one thread and then on two, in the same run.
+// The job alone, 200 cars, on one thread and then on two, in the same run, per car covered.
 void BM_JobThreads(benchmark::State& state) {
     TrafficRun run(200);
     for (auto _ : state) run.frame();
-    for (int threads : {1, 2}) {
+    // Alternating stretches, so neither count gets the easier part of the drive; per car,
+    // since the stretches need not see the same number of cars on the road.
+    double seconds[2] = {0.0, 0.0};
+    std::size_t cars[2] = {0, 0};
+    for (int round = 0; round < 6; ++round) {
+        const int threads = 1 + round % 2;
         engine::jobs::setThreadCount(threads);
-        run.meanFrameMs(60);  // the arena warms up
+        run.meanFrameMs(30);  // the arena warms up
         const double before = run.job->jobSeconds();
-        run.meanFrameMs(600);
-        (threads == 1 ? gJob1 : gJob2) = run.job->jobSeconds() - before;
+        const std::size_t carsBefore = run.job->jobCars();
+        run.meanFrameMs(200);
+        seconds[threads - 1] += run.job->jobSeconds() - before;
+        cars[threads - 1] += run.job->jobCars() - carsBefore;
     }
+    gJob1 = cars[0] ? seconds[0] / double(cars[0]) : 0.0;
+    gJob2 = cars[1] ? seconds[1] / double(cars[1]) : 0.0;
     engine::jobs::setThreadCount(0);
 }
 BENCHMARK(BM_JobThreads)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -171,9 +179,8 @@ int main(int argc, char** argv) {
         std::printf("traffic_%s_active_cars: %d\n", name, f->active);
         std::printf("traffic_%s_frame_ms: %.3f\n", name, f->frameMs);
     }
-    std::printf("traffic_200_placed: %d\n", gPlaced200);
-    std::printf("job_1_thread_us_per_frame: %.1f\n", gJob1 / 600.0 * 1e6);
-    std::printf("job_2_threads_us_per_frame: %.1f\n", gJob2 / 600.0 * 1e6);
+    std::printf("job_1_thread_ns_per_car: %.0f\n", gJob1 * 1e9);
+    std::printf("job_2_threads_ns_per_car: %.0f\n", gJob2 * 1e9);
     std::printf("job_speedup_2_threads: %.2f\n", gJob2 > 0 ? gJob1 / gJob2 : 0.0);
     std::printf("traffic_10_budget_share: %.3f\n", g10.frameMs / BudgetMs);
     std::printf("traffic_200_budget_share: %.3f\n", g200.frameMs / BudgetMs);

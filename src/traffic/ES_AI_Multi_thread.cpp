@@ -43,6 +43,8 @@ void ES_AI_Multi_thread::start() {
 void ES_AI_Multi_thread::update() { runJob(); }
 
 void ES_AI_Multi_thread::runJob() {
+    // The workers wake while the main thread copies the cars' inputs.
+    engine::jobs::wakeWorkers();
     // Cars waiting in the pool are left out: they neither move nor read the results.
     active_.clear();
     for (const auto& r : vehicleslist)
@@ -77,6 +79,7 @@ void ES_AI_Multi_thread::runJob() {
         active_[i]->poseWheels(job_.currentspeed[i]);
     });
     jobSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    jobCars_ += n;
     for (std::size_t i = 0; i < n; ++i) {
         ESVehicleAI& ai = *active_[i];
         ai.direction = job_.direction[i];

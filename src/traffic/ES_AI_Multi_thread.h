@@ -39,10 +39,12 @@ public:
 
     // Wall time spent in the parallel part so far, and the cars it covered (benchmarks).
     double jobSeconds() const { return jobSeconds_; }
+    std::size_t jobCars() const { return jobCars_; }  // cars covered by all runs so far
     std::size_t lastCarCount() const { return active_.size(); }
 
 private:
     double jobSeconds_ = 0.0;
+    std::size_t jobCars_ = 0;
     AIBehaviour job_;
     std::vector<ESVehicleAI*> active_;
 };

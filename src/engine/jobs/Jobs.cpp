@@ -5,6 +5,9 @@
 #include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,10 +29,13 @@ Pool& pool() {
     return p;
 }
 
+// Loops here are short: beyond a few threads the hand-out costs more than it saves.
+constexpr int DefaultMostThreads = 4;
+
 int resolved(int requested) {
     if (requested > 0) return requested;
     const unsigned hw = std::thread::hardware_concurrency();
-    return hw > 0 ? int(hw) : 1;
+    return hw > 0 ? std::min(int(hw), DefaultMostThreads) : 1;
 }
 
 }  // namespace
@@ -48,33 +54,58 @@ int threadCount() {
     return resolved(pool().requested);
 }
 
+namespace {
+
+// The arena for the current thread count (none when loops run on the caller alone).
+tbb::task_arena* currentArena(int& threads) {
+    Pool& p = pool();
+    std::lock_guard<std::mutex> g(p.lock);
+    threads = resolved(p.requested);
+    if (threads <= 1) return nullptr;
+    if (p.built != threads || !p.arena) {
+        p.arena = std::make_unique<tbb::task_arena>(threads);
+        p.built = threads;
+    }
+    return p.arena.get();
+}
+
+}  // namespace
+
+namespace {
+// Each wake-up hands the workers a short wait that ends as soon as the loop it was meant
+// for begins, so they are running, not asleep, when the loop's pieces arrive.
+std::atomic<uint64_t> wakeCount{0}, loopCount{0};
+constexpr auto LongestWait = std::chrono::microseconds(500);
+}  // namespace
+
+void wakeWorkers() {
+    int threads = 1;
+    tbb::task_arena* arena = currentArena(threads);
+    if (!arena) return;
+    const uint64_t mine = ++wakeCount;
+    for (int i = 1; i < threads; ++i)
+        arena->enqueue([mine] {
+            const auto until = std::chrono::steady_clock::now() + LongestWait;
+            while (loopCount.load(std::memory_order_acquire) < mine && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+        });
+}
+
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
     if (count == 0) return;
-    Pool& p = pool();
-    int threads;
-    tbb::task_arena* arena;
-    {
-        std::lock_guard<std::mutex> g(p.lock);
-        threads = resolved(p.requested);
-        if (threads > 1 && (p.built != threads || !p.arena)) {
-            p.arena = std::make_unique<tbb::task_arena>(threads);
-            p.built = threads;
-        }
-        arena = p.arena.get();
-    }
-    if (threads <= 1 || count == 1) {
+    int threads = 1;
+    tbb::task_arena* arena = currentArena(threads);
+    loopCount.store(wakeCount.load(std::memory_order_relaxed), std::memory_order_release);
+    if (!arena || count == 1) {
         for (std::size_t i = 0; i < count; ++i) body(i);
         return;
     }
     arena->execute([&] {
-        // One even share per thread: the loops are short and evenly costed, so fewer,
-        // larger pieces beat fine-grained stealing.
         tbb::parallel_for(
             tbb::blocked_range<std::size_t>(0, count),
             [&](const tbb::blocked_range<std::size_t>& r) {
                 for (std::size_t i = r.begin(); i != r.end(); ++i) body(i);
-            },
-            tbb::static_partitioner());
+            });
     });
 }
 

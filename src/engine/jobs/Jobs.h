@@ -8,9 +8,14 @@
 
 namespace engine::jobs {
 
-// Threads the loops may use; 0 means one per hardware thread. Takes effect for the next loop.
+// Threads the loops may use; 0 means one per hardware thread, at most four. Takes effect
+// for the next loop.
 void setThreadCount(int threads);
 int threadCount();
+
+// Wakes the worker threads ahead of a loop the caller is about to run (they sleep between
+// frames, and waking them inside the loop costs as much as a short loop itself).
+void wakeWorkers();
 
 // Calls body(i) for every i in [0, count) and returns when all calls have finished.
 void parallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
