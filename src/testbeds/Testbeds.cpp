@@ -8,6 +8,7 @@
 #include "testbeds/MapTestbed.h"
 #include "testbeds/MirrorTestbed.h"
 #include "testbeds/NightLightsTestbed.h"
+#include "testbeds/TownTrafficTestbeds.h"
 #include "testbeds/TrafficTestbed.h"
 #include "testbeds/UiTestbed.h"
 
@@ -22,6 +23,7 @@ void registerTestbeds() {
     registerMapTestbed();
     registerMirrorTestbed();
     registerNightLightsTestbed();
+    registerTownTrafficTestbeds();
     registerTrafficTestbed();
     registerUiTestbed();
 }

@@ -1,0 +1,76 @@
+#include "testbeds/TownTrafficTestbeds.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Testbed.h"
+#include "scenes/MapScene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "testbeds/OrbitCamera.h"
+#include "traffic/ESSpawnManager.h"
+
+namespace testbeds {
+
+namespace {
+
+struct Spot {
+    engine::Vec3 position;
+    float heading;
+    float density;  // factor on the map's pool and spawn rate
+    // A watching camera circling this point over everything (radius 0: the game's own view).
+    engine::Vec3 watch{0.0f};
+    float radius = 0.0f, height = 0.0f;
+};
+
+// Hides the driving interface once the scene runs, so the watching camera sees the street.
+class HideInterface : public engine::Component {
+public:
+    void start() override {
+        for (engine::ui::Canvas* c : scene().findComponents<engine::ui::Canvas>()) c->object().setActive(false);
+    }
+};
+
+engine::Testbed::Builder parkedAt(Spot spot) {
+    return [spot](engine::Scene& scene) {
+        if (!scenes::buildMapScene(scene, 2, scenes::mountainCityPath())) return;
+        engine::Object* start = scene.find("StartNormal");
+        if (!start) {
+            engine::log::warn("testbed", "the map has no normal start point");
+            return;
+        }
+        start->transform().setPosition(spot.position);
+        start->transform().setRotation(engine::math::fromEuler({0.0f, spot.heading, 0.0f}));
+        if (auto* spawner = scene.findComponent<traffic::ESSpawnManager>(true)) {
+            spawner->useStoredDensity = false;
+            spawner->densityScale = spot.density;
+        }
+        if (spot.radius <= 0.0f) return;
+        engine::Object& o = scene.createObject("Watching Camera");
+        auto& cam = o.addComponent<engine::Camera>();
+        cam.depth = 50.0f;  // over the game's own views
+        cam.fieldOfView = 50.0f;
+        cam.nearClip = 0.5f;
+        cam.farClip = 3000.0f;
+        auto& orbit = o.addComponent<OrbitCamera>();
+        orbit.centre = spot.watch;
+        orbit.radius = spot.radius;
+        orbit.height = spot.height;
+        orbit.degreesPerSecond = 4.0f;
+        orbit.startAngle = 200.0f;
+        scene.createObject("Hide Interface").addComponent<HideInterface>();
+    };
+}
+
+}  // namespace
+
+void registerTownTrafficTestbeds() {
+    // On the pavement of Street 40, looking south at its lit crossing with the avenue.
+    engine::Testbed::add("traffic-junction", parkedAt({{45.3f, 10.5f, 34.0f}, 180.0f, 2.0f, {40.0f, 10.0f, 0.0f}, 55.0f, 30.0f}));
+    // On the verge of the first straight of the mountain road, looking west along it.
+    engine::Testbed::add("traffic-mountain", parkedAt({{100.0f, 19.9f, 267.5f}, 270.0f, 1.5f, {100.0f, 20.0f, 300.0f}, 160.0f, 90.0f}));
+    // In the eastbound lane of the south loop's long straight.
+    engine::Testbed::add("traffic-overtake", parkedAt({{-85.0f, 10.5f, -321.875f}, 90.0f, 1.5f}));
+}
+
+}  // namespace testbeds

@@ -1,0 +1,10 @@
+#pragma once
+// MOUNTAIN CITY as the game builds it, with the player's car parked where the traffic shows
+// itself: beside a lit junction ("traffic-junction", the busiest density), beside the
+// mountain road ("traffic-mountain") and standing in its lane on the south loop, where the
+// cars that come up behind it overtake ("traffic-overtake").
+namespace testbeds {
+
+void registerTownTrafficTestbeds();
+
+}  // namespace testbeds
