@@ -34,6 +34,7 @@ namespace {
 constexpr float CruiseSpeed = 55.0f;  // the traffic's own km/h
 constexpr float PullAway = 2.5f;      // m/s² of motor force at rest
 constexpr float AntiRoll = 6000.0f;   // N at full travel difference
+constexpr float NodeReach = 4.0f;     // m: a node counts as reached this close
 // The sensor zone: a box just ahead of the front bumper. It only needs to reach as far
 // as a car moves in one frame or two, since braking stops a traffic car dead.
 constexpr float SensorReach = 2.0f;
@@ -84,6 +85,9 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
 
     auto& ai = car.addComponent<traffic::ESVehicleAI>();
     ai.topspeed = ai.backuptopspeed = CruiseSpeed;
+    // Our lanes have a node every 20 m and tight town junctions: a car that turned for the
+    // next node 10 m early would cut every corner across the pavement.
+    ai.DistanceApart = NodeReach;
     ai.EngineTorque = data.mass * PullAway * data.wheels.radius / 4.0f;
     // Sensors above the kerbs and the road, so only cars, walls and people are seen.
     ai.center = {0.0f, data.bodyCentre.y + data.bodySize.y * 0.5f + ai.sensorsize * 0.4f, 0.0f};

@@ -29,6 +29,11 @@ constexpr float OvertakeWait = 9.5f;        // blocked this long before the car 
 constexpr float OvertakeScanEnd = 10.0f;
 constexpr float ScanRadius = 50.0f;
 constexpr float EvasiveSteer = 45.0f;
+constexpr float StandstillWait = 4.0f;   // seconds waiting for a waiting car before moving on
+constexpr float StandstillSide = 35.0f;  // degrees off the nose at which a car counts as beside
+constexpr float IgnoreFor = 3.0f;
+constexpr float PassedAngle = 100.0f;   // degrees off the nose: the node is behind the car
+constexpr float PassedReach = 15.0f;
 
 float sq(float v) { return v * v; }
 
@@ -78,6 +83,7 @@ void ESVehicleAI::switchOff() {
 // ---------------------------------------------------------------- each frame
 
 void ESVehicleAI::update() {
+    if (ignoreFor_ > 0.0f) ignoreFor_ -= engine::Time::deltaTime();
     if (!TargetNode) return;
     CheckDist();
     Behaviour();
@@ -86,7 +92,10 @@ void ESVehicleAI::update() {
 void ESVehicleAI::CheckDist() {
     ESNodeManager* target = TargetNode.get();
     if (!target) return;
-    if (checkfirstdist < sq(DistanceApart)) {
+    // A node counts as reached close by, or once the car has gone past it near enough (a
+    // car pushed off its line must not circle back for the node it missed).
+    const bool passed = tempangle > PassedAngle && checkfirstdist < sq(PassedReach);
+    if (checkfirstdist < sq(DistanceApart) || passed) {
         if (target->isJunction()) {
             if (NextTarget) TargetNode = NextTarget;
         } else if (target->NextNode) {
@@ -153,11 +162,14 @@ void ESVehicleAI::Behaviour() {
                 topspeed = 0.0f;
                 forcereturnspeed = true;
                 triggerobjectbraking = true;
+                resolveStandstill(*obstacle);
             }
             if (UCTMath::CalculateVector3Distance(obstacle->transform().position(), transform().position()) >
                 sq(ObstacleReach))
                 TriggerObject.reset();
-        } else {
+        }
+        if (!TriggerObject) {
+            obstacleWait_ = 0.0f;
             if (forcereturnspeed) {
                 triggerobjectbraking = false;
                 ReturnTopseed();
@@ -176,6 +188,35 @@ void ESVehicleAI::Behaviour() {
             Stop = false;
         }
     }
+}
+
+void ESVehicleAI::resolveStandstill(engine::Object& obstacle) {
+    auto* other = obstacle.getComponentInParent<ESVehicleAI>();
+    if (!other || other == this) {
+        obstacleWait_ = 0.0f;
+        return;
+    }
+    obstacleWait_ += engine::Time::deltaTime();
+    if (obstacleWait_ < StandstillWait || !other->triggerobjectbraking) return;
+    // A car ahead in the lane is a queue: wait for it. One standing across the nose is
+    // what a crossing jams on.
+    const Vec3 to = other->transform().position() - transform().position();
+    if (engine::math::angle(transform().forward(), to) < StandstillSide) return;
+    ignoredCar_ = other->object();
+    ignoreFor_ = IgnoreFor;
+    obstacleWait_ = 0.0f;
+    TriggerObject.reset();
+    triggerobjectbraking = false;
+    returntriggerstay = false;
+}
+
+bool ESVehicleAI::ignores(const engine::Object& o) const {
+    if (ignoreFor_ <= 0.0f) return false;
+    const engine::Object* car = ignoredCar_.get();
+    if (!car) return false;
+    for (const engine::Object* p = &o; p; p = p->parent())
+        if (p == car) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- each physics step
@@ -383,7 +424,7 @@ void ESVehicleAI::sensorEnter(engine::Collider& other) {
                 if (auto* light = holder->getComponent<ESTrafficLghtCtrl>()) trafficlightctrl = light;
     }
     engine::Object& root = rootOf(o);
-    if (isTagged(o) && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject) {
+    if (isTagged(o) && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject && !ignores(o)) {
         triggerobjectbraking = true;
         TriggerObject = o;
     }
@@ -393,7 +434,8 @@ void ESVehicleAI::sensorStay(engine::Collider& other) {
     if (returntriggerstay) return;
     engine::Object& o = other.object();
     engine::Object& root = rootOf(o);
-    if (!o.getComponent<engine::SphereCollider>() && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject) {
+    if (!o.getComponent<engine::SphereCollider>() && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject &&
+        !ignores(o)) {
         triggerobjectbraking = true;
         TriggerObject = o;
         returntriggerstay = true;

@@ -119,7 +119,16 @@ private:
     void steerBalance();
     void setBrakeLamps(bool on);
 
+    // Breaking a standstill at a junction: a car that has waited a while for another car
+    // that is itself waiting, standing off to its side, drives on and ignores that car for
+    // a few seconds (cars that wait for each other round a crossing would wait for ever).
+    void resolveStandstill(engine::Object& obstacle);
+    bool ignores(const engine::Object& o) const;
+
     int overtakes_ = 0;
+    float obstacleWait_ = 0.0f;
+    engine::Ref<engine::Object> ignoredCar_;
+    float ignoreFor_ = 0.0f;
     bool loggedSideHit_ = false;
     bool lampsOn_ = false;
 };

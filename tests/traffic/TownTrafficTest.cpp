@@ -170,7 +170,9 @@ TEST_F(TownTraffic, TenMinutesKeepTheTrafficSoundAndOvertakeACrawlingPlayer) {
         for (traffic::ESVehicleAI* ai : town.onRoad()) {
             const engine::Vec3 p = ai->transform().position();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << ai->object().name;
-            EXPECT_LT(traffic::UCTMath::CalculateVector3Distance(p, at), 400.0f * 400.0f + 1.0f)
+            // A car checks its range before it moves in a physics step, so at the end of a
+            // frame it may be the last step's travel beyond 400 m, never more.
+            EXPECT_LT(traffic::UCTMath::CalculateVector3Distance(p, at), 402.0f * 402.0f)
                 << ai->object().name << " at " << second << " s";
             // Nothing solid straight above a car's roof, and ground below it: not sunk into
             // the terrain, not inside a building.
