@@ -29,7 +29,7 @@ constexpr float OvertakeWait = 9.5f;        // blocked this long before the car 
 constexpr float OvertakeScanEnd = 10.0f;
 constexpr float ScanRadius = 50.0f;
 constexpr float EvasiveSteer = 45.0f;
-constexpr float StandstillWait = 4.0f;   // seconds waiting for a waiting car before moving on
+constexpr float StandstillWait = 2.0f;   // seconds an obstacle out of the sensor may hold the car
 constexpr float StandstillSide = 35.0f;  // degrees off the nose at which a car counts as beside
 constexpr float IgnoreFor = 3.0f;
 constexpr float PassedAngle = 100.0f;   // degrees off the nose: the node is behind the car
@@ -162,7 +162,7 @@ void ESVehicleAI::Behaviour() {
                 topspeed = 0.0f;
                 forcereturnspeed = true;
                 triggerobjectbraking = true;
-                resolveStandstill(*obstacle);
+                releaseStaleObstacle(*obstacle);
             }
             if (UCTMath::CalculateVector3Distance(obstacle->transform().position(), transform().position()) >
                 sq(ObstacleReach))
@@ -190,16 +190,16 @@ void ESVehicleAI::Behaviour() {
     }
 }
 
-void ESVehicleAI::resolveStandstill(engine::Object& obstacle) {
+void ESVehicleAI::releaseStaleObstacle(engine::Object& obstacle) {
     auto* other = obstacle.getComponentInParent<ESVehicleAI>();
-    if (!other || other == this) {
+    const bool inSensor = engine::Time::time() - obstacleSeenAt_ < 0.1;
+    if (!other || other == this || inSensor) {
         obstacleWait_ = 0.0f;
         return;
     }
     obstacleWait_ += engine::Time::deltaTime();
-    if (obstacleWait_ < StandstillWait || !other->triggerobjectbraking) return;
-    // A car ahead in the lane is a queue: wait for it. One standing across the nose is
-    // what a crossing jams on.
+    if (obstacleWait_ < StandstillWait) return;
+    // A car ahead in the lane is a queue: wait for it to pull away.
     const Vec3 to = other->transform().position() - transform().position();
     if (engine::math::angle(transform().forward(), to) < StandstillSide) return;
     ignoredCar_ = other->object();
@@ -208,6 +208,18 @@ void ESVehicleAI::resolveStandstill(engine::Object& obstacle) {
     TriggerObject.reset();
     triggerobjectbraking = false;
     returntriggerstay = false;
+}
+
+void ESVehicleAI::noteSensorContact(const engine::Object& o) {
+    const engine::Object* obstacle = TriggerObject.get();
+    if (!obstacle) return;
+    const engine::Object* car = obstacle;
+    while (car->parent() && car->parent()->name != PoolName) car = car->parent();
+    for (const engine::Object* p = &o; p; p = p->parent())
+        if (p == car) {
+            obstacleSeenAt_ = engine::Time::time();
+            return;
+        }
 }
 
 bool ESVehicleAI::ignores(const engine::Object& o) const {
@@ -428,9 +440,11 @@ void ESVehicleAI::sensorEnter(engine::Collider& other) {
         triggerobjectbraking = true;
         TriggerObject = o;
     }
+    noteSensorContact(o);
 }
 
 void ESVehicleAI::sensorStay(engine::Collider& other) {
+    noteSensorContact(other.object());
     if (returntriggerstay) return;
     engine::Object& o = other.object();
     engine::Object& root = rootOf(o);

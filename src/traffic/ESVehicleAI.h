@@ -119,14 +119,17 @@ private:
     void steerBalance();
     void setBrakeLamps(bool on);
 
-    // Breaking a standstill at a junction: a car that has waited a while for another car
-    // that is itself waiting, standing off to its side, drives on and ignores that car for
-    // a few seconds (cars that wait for each other round a crossing would wait for ever).
-    void resolveStandstill(engine::Object& obstacle);
+    // A car it braked for holds a car until it is 20 m away, which suits a queue; but a car
+    // that crossed in front and stopped off to the side (at the next light, say) would hold
+    // it for as long as it stands there. Once such a car has left the sensor zone and stands
+    // well off the nose for a while, it is let go and ignored for a few seconds.
+    void releaseStaleObstacle(engine::Object& obstacle);
+    void noteSensorContact(const engine::Object& o);
     bool ignores(const engine::Object& o) const;
 
     int overtakes_ = 0;
     float obstacleWait_ = 0.0f;
+    double obstacleSeenAt_ = -1.0;
     engine::Ref<engine::Object> ignoredCar_;
     float ignoreFor_ = 0.0f;
     bool loggedSideHit_ = false;

@@ -139,3 +139,41 @@ TEST(TrafficDrive, LampsBurnAfterDarkAndGoOutByDay) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HeldCase {
+    const char* what;
+    engine::Vec3 movesTo;  // where the car it braked for goes and stays (heading +x)
+    bool drivesOn;
+};
+
+class HeldByAStandingCar : public ::testing::TestWithParam<HeldCase> {};
+
+// A car crosses the traffic car's nose and stops again within 20 m.
+TEST_P(HeldByAStandingCar, OnlyACarOffTheNoseAndOutOfTheSensorIsLetGo) {
+    const HeldCase& c = GetParam();
+    TrafficScene t;
+    t.ground();
+    auto nodes = t.lane(0.0f, 0.0f, 20);
+    t.playerMarker({0.0f, 0.0f, -100.0f});
+    auto& car = t.trafficCar(0, {0.0f, 0.3f, 0.0f}, nodes[2]);
+    auto& other = t.trafficCar(1, {1.0f, 0.3f, 3.6f}, nullptr);
+    other.transform().setRotation(engine::math::fromEuler({0.0f, 90.0f, 0.0f}));
+    t.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>().vehicleslist.emplace_back(&car);
+    t.run(1.0);
+    ASSERT_TRUE(car.triggerobjectbraking) << c.what << ": brakes for the car across its nose";
+    auto* body = other.getComponent<engine::RigidBody>();
+    body->setPosition(c.movesTo);
+    other.transform().setPosition(c.movesTo);
+    t.run(8.0);
+    EXPECT_EQ(car.transform().position().z > 10.0f, c.drivesOn) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldByAStandingCar,
+    ::testing::Values(HeldCase{"stopped 8 m off to the side", {8.0f, 0.3f, 4.0f}, true},
+                      HeldCase{"stopped 12 m ahead in the lane", {0.0f, 0.3f, 14.0f}, false},
+                      HeldCase{"still across the nose", {1.0f, 0.3f, 3.6f}, false}));
+
+}  // namespace
