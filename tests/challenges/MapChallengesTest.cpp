@@ -21,6 +21,7 @@
 #include "state/Keys.h"
 #include "state/Starter.h"
 #include "state/TrafficDensity.h"
+#include "support/HeadlessGame.h"
 #include "support/TestStore.h"
 #include "traffic/ESGateWaySpawnSetup.h"
 #include "traffic/ESSpawnManager.h"
@@ -122,13 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
 // scene's order so they wake to find the car.
 TEST(MountainCityTraffic, SpawnerJobAndGatewaysAreAssembledAfterTheCar) {
     if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
-    test_support::TestStore store{"maptraffic"};
-    engine::InputModule input{engine::InputModule::Options{}};
-    engine::AudioModule audio{engine::AudioModule::Options{}};
-    engine::Engine eng;
-    eng.addModule(&input);
-    eng.addModule(&audio);
-    state::runFirstStart(*store);
+    test_support::HeadlessGame game{"maptraffic"};
+    engine::Engine& eng = game.eng;
+    test_support::TestStore& store = game.store;
     auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
     ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
 
@@ -181,13 +178,9 @@ TEST(MountainCityTraffic, SpawnerJobAndGatewaysAreAssembledAfterTheCar) {
 // on the mountain road, and within a minute the town's streets carry cars that drive.
 TEST(MountainCityTraffic, CarsFromTheGatewaysDriveIntoTown) {
     if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
-    test_support::TestStore store{"maptrafficrun"};
-    engine::InputModule input{engine::InputModule::Options{}};
-    engine::AudioModule audio{engine::AudioModule::Options{}};
-    engine::Engine eng;
-    eng.addModule(&input);
-    eng.addModule(&audio);
-    state::runFirstStart(*store);
+    test_support::HeadlessGame game{"maptrafficrun"};
+    engine::Engine& eng = game.eng;
+    test_support::TestStore& store = game.store;
     engine::Random::seed(3);
     auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
     ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));

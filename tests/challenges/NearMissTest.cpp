@@ -29,6 +29,7 @@
 #include "state/Keys.h"
 #include "state/Starter.h"
 #include "state/TrafficDensity.h"
+#include "support/HeadlessGame.h"
 #include "support/TestStore.h"
 #include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficScene.h"
@@ -192,13 +193,9 @@ namespace {
 
 TEST(NearMissOnTheMap, APassAtSpeedPaysThroughTheMapsBanner) {
     if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
-    test_support::TestStore store{"nearmissmap"};
-    engine::InputModule input{engine::InputModule::Options{}};
-    engine::AudioModule audio{engine::AudioModule::Options{}};
-    engine::Engine eng;
-    eng.addModule(&input);
-    eng.addModule(&audio);
-    state::runFirstStart(*store);
+    test_support::HeadlessGame game{"nearmissmap"};
+    engine::Engine& eng = game.eng;
+    test_support::TestStore& store = game.store;
     // Only the test's own traffic car: the map's spawner places none.
     state::storeTrafficDensity(state::TrafficDensity::Off);
     store->setInt(keys::Nearmiss, 1);  // left over from an earlier drive: not paid on this one

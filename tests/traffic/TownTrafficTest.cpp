@@ -22,7 +22,7 @@
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
-#include "support/TestStore.h"
+#include "support/HeadlessGame.h"
 #include "traffic/ESSpawnManager.h"
 #include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficTags.h"
@@ -38,20 +38,12 @@ struct TownOptions {
 
 // The map scene with its modules, seeded, stepped at the game's fixed 1/60 s frames.
 struct Town {
-    test_support::TestStore store{"town"};
-    std::unique_ptr<engine::InputModule> input;
-    engine::AudioModule audio{engine::AudioModule::Options{}};
-    engine::Engine eng;
+    test_support::HeadlessGame game;
+    engine::Engine& eng = game.eng;
     engine::Scene* scene = nullptr;
     traffic::ESSpawnManager* spawner = nullptr;
 
-    explicit Town(const TownOptions& o = {}) {
-        engine::InputModule::Options io;
-        io.replayPath = o.replay;
-        input = std::make_unique<engine::InputModule>(io);
-        eng.addModule(input.get());
-        eng.addModule(&audio);
-        state::runFirstStart(*store);
+    explicit Town(const TownOptions& o = {}) : game("town", inputOptions(o)) {
         engine::Random::seed(11);
         auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
         EXPECT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
@@ -64,7 +56,11 @@ struct Town {
             }
         scene = &eng.scenes().setActive(std::move(s));
     }
-    ~Town() { eng.shutdown(); }
+    static engine::InputModule::Options inputOptions(const TownOptions& o) {
+        engine::InputModule::Options io;
+        io.replayPath = o.replay;
+        return io;
+    }
 
     engine::Object* player() const { return scene->findWithTag(traffic::PlayerTag); }
     std::vector<traffic::ESVehicleAI*> onRoad() const {
