@@ -177,3 +177,78 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldCase{"still across the nose", {1.0f, 0.3f, 3.6f}, false}));
 
 }  // namespace
+
+namespace {
+
+// A crossing on the test road: the lane along +Z meets a lane going off to each side at
+// node 6; straight on is its next node, the two side lanes are its branches.
+struct Crossing {
+    TrafficScene t;
+    std::vector<traffic::ESNodeManager*> main, left, right;
+    Crossing() {
+        t.ground();
+        main = t.lane(0.0f, 0.0f, 14);
+        left = t.lane(-4.0f, 126.0f, 1);
+        right = t.lane(4.0f, 126.0f, 1);
+        // The side lanes head off west and east from the crossing.
+        for (auto* side : {&left, &right}) {
+            const float dir = side == &left ? -1.0f : 1.0f;
+            auto more = t.lane(0.0f, 0.0f, 8);
+            for (size_t i = 0; i < more.size(); ++i)
+                more[i]->transform().localPosition = {dir * (24.0f + 20.0f * float(i)), 0.0f, 123.0f};
+            (*side)[0]->transform().localPosition = {dir * 6.0f, 0.0f, 123.0f};
+            (*side)[0]->NextNode = more[0];
+        }
+        main[6]->ConnectedNode = {left[0], right[0]};
+        t.playerMarker({0.0f, 0.0f, 60.0f});
+    }
+};
+
+TEST(TrafficJunction, ACrossingSendsAThirdOfTheCarsEachWay) {
+    Crossing c;
+    c.t.frames(1);
+    auto& car = c.t.trafficCar(0, {0.0f, 0.3f, 60.0f}, c.main[4]);
+    car.object().setActive(false);  // only its choice is watched here
+    int straight = 0, left = 0, right = 0;
+    for (int i = 0; i < 3000; ++i) {
+        car.TargetNode = c.main[6];
+        car.checkfirstdist = 100.0f;  // within 50 m, not yet reached
+        car.CheckDist();
+        straight += car.NextTarget.get() == c.main[7];
+        left += car.NextTarget.get() == c.left[0];
+        right += car.NextTarget.get() == c.right[0];
+    }
+    EXPECT_EQ(straight + left + right, 3000);
+    for (int n : {straight, left, right}) EXPECT_NEAR(n, 1000, 120);
+}
+
+TEST(TrafficJunction, CarsTakeTheCrossingAtTheCautiousSpeedAndDriveOnEveryWay) {
+    Crossing c;
+    std::vector<traffic::ESVehicleAI*> cars;
+    auto& job = c.t.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>();
+    for (int i = 0; i < 6; ++i) {
+        auto& car = c.t.trafficCar(i, {0.0f, 0.3f, 20.0f - 30.0f * float(i)}, c.main[2]);
+        cars.push_back(&car);
+        job.vehicleslist.emplace_back(&car);
+    }
+    float fastestAtCrossing = 0.0f;
+    for (int f = 0; f < 60 * 60; ++f) {
+        c.t.frames(1);
+        for (auto* car : cars)
+            if (car->object().activeSelf() && car->TargetNode.get() == c.main[6] &&
+                car->transform().position().z > c.main[5]->transform().position().z + 4.0f)
+                fastestAtCrossing = std::max(fastestAtCrossing, traffictest::speedOf(*car));
+    }
+    EXPECT_LT(fastestAtCrossing, cars[0]->CautiosSpeed + 3.0f) << "near the crossing the cap is the cautious speed";
+    int west = 0, east = 0, north = 0;
+    for (auto* car : cars) {
+        const engine::Vec3 p = car->transform().position();
+        west += p.x < -20.0f;
+        east += p.x > 20.0f;
+        north += p.z > 150.0f;
+        EXPECT_GT(car->transform().up().y, 0.9f);
+    }
+    EXPECT_EQ(west + east + north, 6) << "every car went through one way or another";
+}
+
+}  // namespace
