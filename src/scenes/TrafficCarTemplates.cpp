@@ -35,6 +35,7 @@ constexpr float CruiseSpeed = 55.0f;  // the traffic's own km/h
 constexpr float PullAway = 2.5f;      // m/s² of motor force at rest
 constexpr float AntiRoll = 6000.0f;   // N at full travel difference
 constexpr float NodeReach = 4.0f;     // m: a node counts as reached this close
+constexpr int TrafficPaints = 10;     // traffic wears the first colours of the palette
 // The sensor zone: a box just ahead of the front bumper. It only needs to reach as far
 // as a car moves in one frame or two, since braking stops a traffic car dead.
 constexpr float SensorReach = 2.0f;
@@ -117,14 +118,15 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
         ai.hasBrakeLights = true;
         ai.brakeL.emplace_back(brake);
     }
-    if (auto* colours = model.getComponent<menus::CarColor>()) colours->AI = true;
     if (engine::Object* low = model.lowBeam.get()) {
         // Lenses only: the spot lights stay with the player's car.
         for (engine::Light* beam : low->getComponentsInChildren<engine::Light>(true)) beam->object().destroy();
         car.addComponent<traffic::TrafficHeadlights>().lamps = low;
     }
     const auto& palette = menus::CarColorGenerator::shared().colours;
-    compactForTraffic(model, palette[size_t(engine::Random::range(0, int(palette.size())))]);
+    // Paint from the first ten colours of the palette, rims from all of them.
+    const engine::Vec4 paint = palette[size_t(engine::Random::range(0, TrafficPaints))];
+    compactForTraffic(model, paint, palette[size_t(engine::Random::range(0, int(palette.size())))]);
     // Traffic carries plates of its own, not the player's.
     const std::string plate = randomPlate();
     for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {

@@ -29,6 +29,7 @@ public:
 
     // Coarser stand-ins for `mesh()`, each drawn (with the same material) by cameras at least
     // `fromDistance` metres from the nearest point of the mesh's bounds; in rising distance.
+    // A stand-in without triangles draws nothing: the part is left out from that distance.
     struct Lod {
         std::shared_ptr<Mesh> mesh;
         float fromDistance = 0.0f;

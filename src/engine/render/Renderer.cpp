@@ -598,6 +598,7 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
         if (lodSource && !lodSource->lods().empty()) {
             const float nearest = glm::length(glm::max(glm::abs(d) - wb.extents(), Vec3(0.0f)));
             const std::shared_ptr<Mesh>& lod = lodSource->meshAt(nearest);
+            if (lod.get() != drawn && lod->indices.empty()) return;
             if (lod.get() != drawn)
                 if (const GpuMesh* lg = gpuMesh(lod)) {
                     slot = uint32_t(lg - meshSlots_.data());
@@ -608,7 +609,10 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
         (mat.blended() ? transparent_ : opaque_).push_back(it);
     };
     for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object(), mr);
-    for (TextMesh3D* t : texts_) consider(t->mesh(), t->material(), t->object());
+    for (TextMesh3D* t : texts_) {
+        if (t->drawDistance > 0.0f && glm::length(t->transform().position() - camPos) > t->drawDistance) continue;
+        consider(t->mesh(), t->material(), t->object());
+    }
     for (ParticleEmitter* e : emitters_) {
         if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;
         const Vec3 d = e->transform().position() - camPos;

@@ -24,6 +24,9 @@ public:
     float characterSize = 1.0f;  // height of one line, metres
     Anchor anchor = Anchor::Center;  // horizontal; the block is centred vertically on the object
     Vec4 colour{1.0f, 1.0f, 1.0f, 1.0f};
+    // Cameras farther than this from the text leave it out (0: any distance); small print
+    // costs a draw call wherever it is, readable or not.
+    float drawDistance = 0.0f;
 
     // The glyph quads (rebuilt if the text, size or anchor changed) and the material that
     // samples the font atlas.

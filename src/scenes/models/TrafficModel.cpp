@@ -1,14 +1,17 @@
 #include "scenes/models/TrafficModel.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh3D.h"
 #include "menus/CarColor.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
+#include "scenes/models/MeshBuilder.h"
 
 namespace scenes {
 
@@ -58,6 +61,30 @@ MeshRenderer* mergeSameLook(Object& model, const char* name, const std::vector<e
     return &merged;
 }
 
+// A few boxes in the car's colours for a car far off: a body, a glasshouse and four
+// wheels, a hundred-odd triangles where the full model has thousands.
+std::shared_ptr<engine::Mesh> blockCar(engine::Mesh& body, const CarModel& model, const Object& root,
+                                       const engine::Vec4& paint) {
+    body.recalculateBounds();
+    const engine::Bounds b = body.bounds();
+    const engine::Vec3 size = b.size(), c = b.center();
+    MeshBuilder mb;
+    mb.setColour(paint);
+    const float waist = b.min.y + size.y * 0.55f;
+    const float sill = b.min.y + size.y * 0.12f;
+    mb.box({c.x, (sill + waist) * 0.5f, c.z}, {size.x, waist - sill, size.z});
+    mb.setColour({0.12f, 0.14f, 0.17f, 1.0f});
+    mb.box({c.x, (waist + b.max.y) * 0.5f, c.z - size.z * 0.05f}, {size.x * 0.82f, b.max.y - waist, size.z * 0.5f});
+    mb.setColour({0.06f, 0.06f, 0.06f, 1.0f});
+    for (const auto& ref : model.wheels)
+        if (const Object* w = ref.get()) {
+            const engine::Vec3 at = engine::Vec3(relative(root, *w) * engine::Vec4(0, 0, 0, 1));
+            const float d = std::max(0.3f, (sill - b.min.y) * 2.0f + 0.4f);
+            mb.box(at, {0.24f, d, d});
+        }
+    return mb.finish();
+}
+
 bool under(const Object& o, const Object& ancestor) {
     for (const Object* p = &o; p; p = p->parent())
         if (p == &ancestor) return true;
@@ -71,17 +98,49 @@ bool plainOpaque(const engine::Material& m) {
 
 }  // namespace
 
-void compactForTraffic(CarModel& model, const engine::Vec4& rimColour) {
+void compactForTraffic(CarModel& model, const engine::Vec4& paint, const engine::Vec4& rimColour) {
     Object& root = model.object();
-    auto* colours = root.getComponent<menus::CarColor>();
-
-    if (MeshRenderer* body = mergeSameLook(root, "Body Merged", model.paint)) {
-        model.paint = {engine::Ref<MeshRenderer>(body)};
-        if (colours) colours->Paint = model.paint;
+    // The colours are baked in: nothing repaints a traffic car.
+    if (auto* colours = root.getComponent<menus::CarColor>()) {
+        colours->setEnabled(false);
+        root.destroyComponent(colours);
     }
+    auto near = std::make_shared<engine::Mesh>();  // body and fixed parts
+    auto far = std::make_shared<engine::Mesh>();   // the whole car in one
+    std::vector<MeshRenderer*> done;
+
+    for (const auto& ref : model.paint)
+        if (MeshRenderer* r = ref.get(); r && r->mesh()) {
+            appendPart(*near, *r, relative(root, r->object()), true, paint);
+            done.push_back(r);
+        }
+    model.paint.clear();
+
+    // Everything else that stays as built: trim, plates, exhaust, steering wheel.
+    std::vector<const Object*> keep;
+    for (const auto* r : {&model.glassGroup, &model.drl, &model.lowBeam, &model.highBeam, &model.reverseLights,
+                          &model.brakeLights, &model.tailLights, &model.exhaustFlame})
+        if (const Object* o = r->get()) keep.push_back(o);
+    for (const auto& w : model.wheels)
+        if (const Object* o = w.get()) keep.push_back(o->parent() ? o->parent() : o);
+    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(false)) {
+        if (!r->enabled() || !r->mesh() || !plainOpaque(r->material())) continue;
+        if (std::find(done.begin(), done.end(), r) != done.end()) continue;
+        bool skip = false;
+        for (const Object* k : keep) skip = skip || under(r->object(), *k);
+        if (skip) continue;
+        appendPart(*near, *r, relative(root, r->object()), true, r->material().colour);
+        done.push_back(r);
+    }
+    far->append(*near);
+
+    // The windows: their own see-through mesh near by, opaque in the far mesh.
     if (MeshRenderer* glass = mergeSameLook(root, "Glass Merged", model.glass)) {
+        engine::Vec4 dark = glass->material().colour;
+        dark.a = 1.0f;
+        appendPart(*far, *glass, Mat4(1.0f), true, dark);
+        glass->setLods({{std::make_shared<engine::Mesh>(), TrafficFarDistance}});
         model.glass = {engine::Ref<MeshRenderer>(glass)};
-        if (colours) colours->WindowTint = model.glass;
     }
 
     // Each wheel: one mesh in the wheel's own frame, shared by all four.
@@ -98,33 +157,22 @@ void compactForTraffic(CarModel& model, const engine::Vec4& rimColour) {
             }
         }
         for (MeshRenderer* p : parts) retire(*p);
-        wheel->addComponent<MeshRenderer>(wheelMesh, engine::Material::opaque(engine::Vec4(1.0f)));
+        auto& r = wheel->addComponent<MeshRenderer>(wheelMesh, engine::Material::opaque(engine::Vec4(1.0f)));
+        r.setLods({{std::make_shared<engine::Mesh>(), TrafficFarDistance}});
+        far->append(*wheelMesh, relative(root, *wheel));
     }
     model.rims.clear();
     model.brakeDiscs.clear();
-    if (colours) colours->Rims.clear();
 
-    // Everything else that stays as built: trim, plates, exhaust, steering wheel.
-    std::vector<const Object*> keep;
-    for (const auto* r : {&model.body, &model.glassGroup, &model.drl, &model.lowBeam, &model.highBeam,
-                          &model.reverseLights, &model.brakeLights, &model.tailLights, &model.exhaustFlame})
-        if (const Object* o = r->get()) keep.push_back(o);
-    for (const auto& w : model.wheels)
-        if (const Object* o = w.get()) keep.push_back(o->parent() ? o->parent() : o);
-    auto fixed = std::make_shared<engine::Mesh>();
-    std::vector<MeshRenderer*> merged;
-    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(false)) {
-        if (!r->enabled() || !r->mesh() || !plainOpaque(r->material()) || r->object().name == "Shadow") continue;
-        bool skip = false;
-        for (const Object* k : keep) skip = skip || under(r->object(), *k);
-        if (skip || r->object().name.find("Merged") != std::string::npos) continue;
-        appendPart(*fixed, *r, relative(root, r->object()), true, r->material().colour);
-        merged.push_back(r);
+    if (!done.empty()) {
+        auto& merged = root.createChild("Car Merged")
+                           .addComponent<MeshRenderer>(near, engine::Material::opaque(engine::Vec4(1.0f)));
+        merged.setLods({{far, TrafficFarDistance}, {blockCar(*near, model, root, paint), TrafficBlockDistance}});
+        for (MeshRenderer* r : done) retire(*r);
     }
-    if (!merged.empty()) {
-        root.createChild("Static Merged").addComponent<MeshRenderer>(fixed, engine::Material::opaque(engine::Vec4(1.0f)));
-        for (MeshRenderer* r : merged) retire(*r);
-    }
+    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true))
+        if (r->object().name == "Shadow") r->setLods({{std::make_shared<engine::Mesh>(), TrafficShadowDistance}});
+    for (engine::TextMesh3D* t : root.getComponentsInChildren<engine::TextMesh3D>(true)) t->drawDistance = TrafficPlateDistance;
 }
 
 }  // namespace scenes
