@@ -472,6 +472,28 @@ TEST_F(GlFrame, StandInsAreDrawnFromTheirDistanceOn) {
     EXPECT_EQ(module_->stats().triangles, fineTriangles);
 }
 
+TEST_F(GlFrame, AnEmptyStandInAndATextsDrawDistanceLeaveThemOutFarOff) {
+    Object& camObj = scene_->createObject("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clear = Camera::Clear::SolidColour;
+    cam.backgroundColour = Vec4(0, 0, 0, 1);
+    MeshRenderer& ball = quadAt("ball", shapes::sphere(1.0f, 16, 10), Vec3(0, 0, 10), Vec4(1, 1, 1, 1));
+    ball.setLods({{std::make_shared<Mesh>(), 30.0f}});
+    Object& label = scene_->createObject("label");
+    label.transform().localPosition = Vec3(0, 2.0f, 10);
+    auto& text = label.addComponent<TextMesh3D>("AB");
+    text.drawDistance = 30.0f;
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+    const int near = module_->stats().drawCalls;
+    EXPECT_GE(near, 2);
+    ball.transform().localPosition = Vec3(0, 0, 40);
+    label.transform().localPosition = Vec3(0, 2.0f, 40);
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0})) << "the ball is left out beyond its empty stand-in's distance";
+    EXPECT_EQ(module_->stats().drawCalls, near - 2) << "and so is the text";
+}
+
 TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunLightComesFrom) {
     RenderSettings& env = RenderSettings::of(*scene_);
     env.sky.sunSize = 8.0f;

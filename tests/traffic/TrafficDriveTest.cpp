@@ -8,6 +8,10 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "menus/CarColorGenerator.h"
+#include <set>
+#include <string>
 #include "state/Keys.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficHeadlights.h"
@@ -249,6 +253,40 @@ TEST(TrafficJunction, CarsTakeTheCrossingAtTheCautiousSpeedAndDriveOnEveryWay) {
         EXPECT_GT(car->transform().up().y, 0.9f);
     }
     EXPECT_EQ(west + east + north, 6) << "every car went through one way or another";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TrafficLooks, ACarIsDrawnInAFewPartsAndFarOffInOneWithItsOwnPaint) {
+    TrafficScene t;
+    std::set<std::string> paints;
+    for (int i = 0; i < 12; ++i) {
+        auto& car = t.trafficCar(i % 9, {10.0f * float(i), 0.3f, 0.0f}, nullptr);
+        t.frames(1);
+        int drawn = 0, hiddenFar = 0;
+        engine::MeshRenderer* whole = nullptr;
+        for (auto* r : car.object().getComponentsInChildren<engine::MeshRenderer>(false)) {
+            if (!r->enabled()) continue;
+            ++drawn;
+            if (r->object().name == "Car Merged") whole = r;
+            else if (!r->lods().empty() && r->lods().back().mesh->indices.empty()) ++hiddenFar;
+        }
+        EXPECT_LE(drawn, 8) << "near by: body and fixed parts, windows, four wheels, shadow";
+        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(whole->lods().size(), 2u) << "the whole car, then boxes";
+        EXPECT_EQ(hiddenFar, drawn - 1) << "every other part drops out with distance";
+        const auto& boxes = *whole->lods().back().mesh;
+        ASSERT_FALSE(boxes.colours.empty());
+        const engine::Vec4 paint = boxes.colours.front();
+        int index = -1;
+        for (int k = 0; k < 10; ++k)
+            if (glm::length(paint - menus::CarColorGenerator::shared().colours[size_t(k)]) < 1e-4f) index = k;
+        EXPECT_GE(index, 0) << "painted in one of the first ten colours";
+        paints.insert(std::to_string(index));
+    }
+    EXPECT_GT(paints.size(), 3u) << "each car its own";
 }
 
 }  // namespace

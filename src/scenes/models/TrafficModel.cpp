@@ -85,6 +85,15 @@ std::shared_ptr<engine::Mesh> blockCar(engine::Mesh& body, const CarModel& model
     return mb.finish();
 }
 
+// Switched on itself and in every parent up to `top`.
+bool shownUnder(const Object& o, const Object& top) {
+    for (const Object* p = &o; p; p = p->parent()) {
+        if (!p->activeSelf()) return false;
+        if (p == &top) return true;
+    }
+    return true;
+}
+
 bool under(const Object& o, const Object& ancestor) {
     for (const Object* p = &o; p; p = p->parent())
         if (p == &ancestor) return true;
@@ -123,8 +132,9 @@ void compactForTraffic(CarModel& model, const engine::Vec4& paint, const engine:
         if (const Object* o = r->get()) keep.push_back(o);
     for (const auto& w : model.wheels)
         if (const Object* o = w.get()) keep.push_back(o->parent() ? o->parent() : o);
-    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(false)) {
-        if (!r->enabled() || !r->mesh() || !plainOpaque(r->material())) continue;
+    // (The car is switched off while it is built, so what counts is each part's own switch.)
+    for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>(true)) {
+        if (!r->enabled() || !r->mesh() || !plainOpaque(r->material()) || !shownUnder(r->object(), root)) continue;
         if (std::find(done.begin(), done.end(), r) != done.end()) continue;
         bool skip = false;
         for (const Object* k : keep) skip = skip || under(r->object(), *k);
