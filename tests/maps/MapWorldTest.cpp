@@ -233,16 +233,16 @@ TEST_F(MapWorldTest, EveryIncomingLaneOfALitJunctionStopsBeforeItsMouth) {
         in = glm::normalize(in);
         const Vec3 side = maps::polyline::rightOf(in);
         auto at = [&](float along, float across) { return n.position + in * along + side * across; };
-        for (float back : {0.5f, 3.0f, 5.5f}) {
+        for (float back : {0.5f, 1.5f, 2.5f}) {
             const std::vector<int> js = zoneJunctionsAt(physics(), at(-back, 0.0f));
             EXPECT_EQ(js, std::vector<int>{n.junction}) << n.name << ", " << back << " m before the mouth";
         }
         EXPECT_TRUE(zoneJunctionsAt(physics(), at(1.0f, 0.0f)).empty()) << n.name << " zone reaches into the junction";
-        EXPECT_TRUE(zoneJunctionsAt(physics(), at(-8.0f, 0.0f)).empty()) << n.name << " zone reaches far back";
+        EXPECT_TRUE(zoneJunctionsAt(physics(), at(-5.0f, 0.0f)).empty()) << n.name << " zone reaches far back";
         // A lane's width to the left is the other direction or the next lane, with a zone of
         // its own or none: never this one's, so the two are side by side, not overlapping.
-        const std::vector<int> left = zoneJunctionsAt(physics(), at(-3.0f, -2.2f));
-        const std::vector<int> here = zoneJunctionsAt(physics(), at(-3.0f, -1.4f));
+        const std::vector<int> left = zoneJunctionsAt(physics(), at(-1.5f, -2.2f));
+        const std::vector<int> here = zoneJunctionsAt(physics(), at(-1.5f, -1.4f));
         EXPECT_EQ(here.size(), 1u) << n.name << " zone narrower than its lane";
         EXPECT_LE(left.size(), 1u) << n.name;
         wide += n.name.find("B1.") != std::string::npos || n.name.find("F1.") != std::string::npos;

@@ -278,7 +278,7 @@ int lightZones(const maps::MapData& map) {
 }
 
 TEST(LightZones, ALitApproachWithNoRoomForItsZoneIsRefused) {
-    const maps::MapData tight = parsed(twinCrossroads(15.0f));
+    const maps::MapData tight = parsed(twinCrossroads(14.0f));
     const maps::RoadNetwork net = maps::buildRoadNetwork(tight);
     ASSERT_EQ(net.lights.size(), 8u);
     const auto problems = maps::validateMap(tight);
@@ -287,7 +287,7 @@ TEST(LightZones, ALitApproachWithNoRoomForItsZoneIsRefused) {
         if (p.message.find("lit approach lane has no light zone") == std::string::npos) continue;
         ++refused;
         EXPECT_EQ(p.path.rfind("/graph/nodes/", 0), 0u) << p.path;
-        EXPECT_NE(p.message.find("2.0 m of lane"), std::string::npos) << p.message;
+        EXPECT_NE(p.message.find("1.0 m of lane"), std::string::npos) << p.message;
     }
     EXPECT_EQ(refused, 2) << "the eastbound and the westbound lane between the two\n" << describe(problems);
     // The builder leaves exactly those two lanes without a zone.

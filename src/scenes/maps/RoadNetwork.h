@@ -38,10 +38,12 @@ struct GraphNode {
     std::string name;
 };
 
-// Cars wait for a light on the last stretch of their lane before the junction's mouth.
-inline constexpr float StopZoneLength = 6.0f;
+// Cars wait for a light on the last stretch of their lane before the junction's mouth. A
+// car stops as its sensor (2 m ahead of its nose) first touches the zone, so a short zone
+// keeps the first car of a queue close to the line.
+inline constexpr float StopZoneLength = 3.0f;
 // Shorter than this a lane has no room for a waiting car, and the light no zone there.
-inline constexpr float MinStopZoneLength = 3.0f;
+inline constexpr float MinStopZoneLength = 2.0f;
 
 // Where the cars of one approach lane stop for a light: one lane wide, ending at the
 // stop line (the junction's mouth).
