@@ -66,7 +66,7 @@ engine::Testbed::Builder parkedAt(Spot spot) {
 
 void registerTownTrafficTestbeds() {
     // On the pavement of Street 40, looking south at its lit crossing with the avenue.
-    engine::Testbed::add("traffic-junction", parkedAt({{45.3f, 10.5f, 34.0f}, 180.0f, 2.5f, {40.0f, 10.0f, 0.0f}, 55.0f, 30.0f}));
+    engine::Testbed::add("traffic-junction", parkedAt({{45.3f, 10.5f, 34.0f}, 180.0f, 2.5f, {40.0f, 10.0f, 0.0f}, 50.0f, 62.0f}));
     // On the verge of the first straight of the mountain road, looking west along it.
     engine::Testbed::add("traffic-mountain", parkedAt({{100.0f, 19.9f, 267.5f}, 270.0f, 1.5f, {100.0f, 20.0f, 300.0f}, 160.0f, 90.0f}));
     // In the eastbound lane of the south loop's long straight.
