@@ -83,9 +83,7 @@ void ESSpawnManager::ManageSpawnAI() {
     // Only gateways a placed car would not leave at once: within its range of the player.
     nearestspawn.clear();
     const engine::Vec3 at = p->transform().position();
-    float range = ESVehicleAI().SpawnDistance;
-    if (engine::Object* first = SpawnedVeh.front().get())
-        if (auto* ai = first->getComponent<ESVehicleAI>()) range = ai->SpawnDistance;
+    const float range = carRange();
     for (const auto& g : spawnpoints) {
         ESGateWaySpawnSetup* gate = g.get();
         if (gate && UCTMath::CalculateVector3Distance(at, gate->transform().position()) < range * range)
@@ -147,9 +145,7 @@ void ESSpawnManager::fillAtStart() {
     engine::Object* p = player.get();
     if (!p || (Pvehicles && !Pvehicles->activeInHierarchy())) return;
     const engine::Vec3 at = p->transform().position();
-    float range = ESVehicleAI().SpawnDistance;
-    if (engine::Object* first = SpawnedVeh.front().get())
-        if (auto* ai = first->getComponent<ESVehicleAI>()) range = ai->SpawnDistance;
+    const float range = carRange();
     // Plain lane nodes (no junction here or next) between the no-spawn radius and the range.
     std::vector<ESNodeManager*> nodes;
     for (ESNodeManager* n : scene().findComponents<ESNodeManager>()) {
@@ -176,6 +172,13 @@ void ESSpawnManager::fillAtStart() {
                 break;
             }
     }
+}
+
+float ESSpawnManager::carRange() const {
+    for (const auto& ref : SpawnedVeh)
+        if (engine::Object* car = ref.get())
+            if (auto* ai = car->getComponent<ESVehicleAI>()) return ai->SpawnDistance;
+    return DefaultCarRange;
 }
 
 std::vector<ESVehicleAI*> ESSpawnManager::poolCars() const {

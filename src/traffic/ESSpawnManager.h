@@ -70,6 +70,9 @@ public:
 private:
     void generateSpawnPoints();
     void fillAtStart();
+    // How far from the player a pool car stays on the road (its own range check).
+    float carRange() const;
+    static constexpr float DefaultCarRange = 400.0f;
     void place(engine::Object& car, ESVehicleAI& ai, const engine::Vec3& at, ESNodeManager& target);
 
     int placed_ = 0;
