@@ -45,12 +45,17 @@ void PauseMenuREAL::playClick() {
 void PauseMenuREAL::openPause(bool o) {
     playClick();
     if (o) {
+        // A run's end panel has already frozen the game; resuming must leave it frozen.
+        if (!isPause) {
+            scaleBeforePause_ = engine::Time::scale();
+            volumeBeforePause_ = engine::Audio::volume();
+        }
         engine::Time::setScale(0.0f);
         engine::Audio::setVolume(0.0f);
         getMap();
-    } else {
-        engine::Time::setScale(1.0f);
-        engine::Audio::setVolume(1.0f);
+    } else if (isPause) {
+        engine::Time::setScale(scaleBeforePause_);
+        engine::Audio::setVolume(volumeBeforePause_);
     }
     engine::ui::togglePanel(pauseMenu.get());
     // Closing the pause menu closes the coin shop with it.

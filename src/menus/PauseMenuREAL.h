@@ -55,6 +55,7 @@ public:
     void remapRefs(const engine::CloneMap& map) override;
 
     // Button handlers.
+    // Resume gives back the time scale and volume that opening found: frozen stays frozen.
     void openPause(bool o);
     void switchMap();
     void openIAP();
@@ -85,6 +86,9 @@ private:
     void playClick();
 
     bool loading_ = false;
+    // Time scale and volume the pause found, given back on resume.
+    float scaleBeforePause_ = 1.0f;
+    float volumeBeforePause_ = 1.0f;
 };
 
 }  // namespace menus
