@@ -34,7 +34,11 @@ void PauseMenuREAL::start() {
 }
 
 void PauseMenuREAL::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) openPause(!isPause);
+    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) {
+        // Escape backs out one level: photo mode to the pause menu, the pause menu to the game.
+        if (photoMode_) closeScreenshot();
+        else openPause(!isPause);
+    }
     if (isPause) getData();
 }
 
@@ -160,16 +164,24 @@ void PauseMenuREAL::openScreenshot() {
     if (dashboard::CarUIControls* u = uic.get()) u->closeUI();
     if (pauseMenu) pauseMenu->setBool("on", false);
     showScreenshotElements(true);
+    photoMode_ = true;
 }
 
 void PauseMenuREAL::closeScreenshot() {
+    // A shot still waiting to fire would catch the pause menu: drop it.
+    stopRoutine(shutter_);
+    shutter_ = {};
+    photoMode_ = false;
     if (engine::Object* b = pauseBtn.get()) b->setActive(true);
     if (dashboard::CarUIControls* u = uic.get()) u->openUI();
     if (pauseMenu) pauseMenu->setBool("on", true);
     showScreenshotElements(false);
 }
 
-void PauseMenuREAL::takeScreenshot() { startRoutine(takescrn()); }
+void PauseMenuREAL::takeScreenshot() {
+    if (!photoMode_ || isRoutineRunning(shutter_)) return;
+    shutter_ = startRoutine(takescrn());
+}
 
 std::string PauseMenuREAL::screenshotName(const std::tm& t) {
     char buf[64];

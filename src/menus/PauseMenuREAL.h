@@ -74,6 +74,7 @@ public:
     // A second call while one waits is ignored, so a double tap never loads (or pays) twice.
     void loadScene(int s, float w);
     bool loading() const { return loading_; }
+    bool photoMode() const { return photoMode_; }
 
     void getData();
     void getMap();
@@ -86,6 +87,8 @@ private:
     void playClick();
 
     bool loading_ = false;
+    bool photoMode_ = false;
+    engine::RoutineId shutter_{};
     // Time scale and volume the pause found, given back on resume.
     float scaleBeforePause_ = 1.0f;
     float volumeBeforePause_ = 1.0f;
