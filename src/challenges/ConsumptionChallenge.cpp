@@ -1,5 +1,6 @@
 #include "challenges/ConsumptionChallenge.h"
 
+#include <cmath>
 #include <string>
 
 #include "challenges/ChallengeEnd.h"
@@ -27,6 +28,9 @@ struct Reward {
 }  // namespace
 
 std::string ConsumptionChallenge::display(float c) {
+    // Until the trip computer has a figure (0 before its first refresh) there is nothing to
+    // show: "--" as on the dashboard, not 235.215 / 0.
+    if (!(c > 0.0f) || !std::isfinite(c)) return "--";
     if (engine::prefs().getInt(keys::Metrics) != 0) return fmt::grouped1(235.215f / c) + " MPG";
     return fmt::grouped1(c) + " L/100KM";
 }

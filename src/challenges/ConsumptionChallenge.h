@@ -39,7 +39,7 @@ public:
     void setRewardLow();
     void setRewardHigh();
 
-    // "5.0 L/100KM", or "47.0 MPG" in imperial units.
+    // "5.0 L/100KM", or "47.0 MPG" in imperial units; "--" while there is no figure yet.
     static std::string display(float litresPer100Km);
 
 private:

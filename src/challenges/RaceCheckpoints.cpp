@@ -35,7 +35,10 @@ void RaceCheckpoints::onTriggerEnter(engine::Collider& other) {
     object().setActive(false);
 }
 
-void RaceCheckpointsManager::start() { difs.assign(checkpoints.size(), 0.0f); }
+void RaceCheckpointsManager::start() {
+    difs.assign(checkpoints.size(), 0.0f);
+    timed_.assign(checkpoints.size(), false);
+}
 
 void RaceCheckpointsManager::lateUpdate() {
     countdown();
@@ -103,7 +106,8 @@ void RaceCheckpointsManager::timeDifferences() {
     }
     // The segment ending at checkpoint k is kept at index k; the finish line's at the last.
     const size_t slot = size_t(checkNow);
-    if (currentLap > 1 && checkNow > 0 && slot < difs.size()) {
+    // Only against a segment already driven: lap 1's finish line has none before it.
+    if (currentLap > 1 && checkNow > 0 && slot < difs.size() && timed_[slot]) {
         timeDifference = difs[slot] - difTime;
         if (engine::ui::Text* t = difText.get()) {
             const bool faster = difTime <= difs[slot];
@@ -111,7 +115,10 @@ void RaceCheckpointsManager::timeDifferences() {
             t->text = (faster ? "+" : "") + fmt::grouped1(timeDifference) + "s";
         }
     }
-    if (slot < difs.size()) difs[slot] = difTime;
+    if (slot < difs.size()) {
+        difs[slot] = difTime;
+        timed_[slot] = true;
+    }
     difTime = 0.0f;
     checkNow = passed;
 }

@@ -65,6 +65,8 @@ public:
 
 private:
     engine::Routine RaceFinish();
+    // Which entries of `difs` hold a driven segment's time.
+    std::vector<bool> timed_;
 };
 
 }  // namespace challenges

@@ -9,6 +9,7 @@
 #include "engine/platform/Quality.h"
 #include "engine/prefs/Prefs.h"
 #include "menus/IntroScene.h"
+#include "state/Format.h"
 #include "state/Keys.h"
 #include "state/TrafficDensity.h"
 
@@ -30,7 +31,8 @@ void flip(std::string_view key, const std::array<engine::Ref<engine::Object>, 2>
     showOnly(icons, next);
 }
 
-std::string percent(float value) { return std::to_string(int(std::lround(value))) + "%"; }
+// Whole percents with halves to the even neighbour, as every whole number the game rounds.
+std::string percent(float value) { return fmt::general(fmt::roundHalfEven(value)) + "%"; }
 
 }  // namespace
 

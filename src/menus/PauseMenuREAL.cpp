@@ -34,7 +34,11 @@ void PauseMenuREAL::start() {
 }
 
 void PauseMenuREAL::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) openPause(!isPause);
+    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) {
+        // Escape backs out one level: photo mode to the pause menu, the pause menu to the game.
+        if (photoMode_) closeScreenshot();
+        else openPause(!isPause);
+    }
     if (isPause) getData();
 }
 
@@ -45,12 +49,17 @@ void PauseMenuREAL::playClick() {
 void PauseMenuREAL::openPause(bool o) {
     playClick();
     if (o) {
+        // A run's end panel has already frozen the game; resuming must leave it frozen.
+        if (!isPause) {
+            scaleBeforePause_ = engine::Time::scale();
+            volumeBeforePause_ = engine::Audio::volume();
+        }
         engine::Time::setScale(0.0f);
         engine::Audio::setVolume(0.0f);
         getMap();
-    } else {
-        engine::Time::setScale(1.0f);
-        engine::Audio::setVolume(1.0f);
+    } else if (isPause) {
+        engine::Time::setScale(scaleBeforePause_);
+        engine::Audio::setVolume(volumeBeforePause_);
     }
     engine::ui::togglePanel(pauseMenu.get());
     // Closing the pause menu closes the coin shop with it.
@@ -155,16 +164,24 @@ void PauseMenuREAL::openScreenshot() {
     if (dashboard::CarUIControls* u = uic.get()) u->closeUI();
     if (pauseMenu) pauseMenu->setBool("on", false);
     showScreenshotElements(true);
+    photoMode_ = true;
 }
 
 void PauseMenuREAL::closeScreenshot() {
+    // A shot still waiting to fire would catch the pause menu: drop it.
+    stopRoutine(shutter_);
+    shutter_ = {};
+    photoMode_ = false;
     if (engine::Object* b = pauseBtn.get()) b->setActive(true);
     if (dashboard::CarUIControls* u = uic.get()) u->openUI();
     if (pauseMenu) pauseMenu->setBool("on", true);
     showScreenshotElements(false);
 }
 
-void PauseMenuREAL::takeScreenshot() { startRoutine(takescrn()); }
+void PauseMenuREAL::takeScreenshot() {
+    if (!photoMode_ || isRoutineRunning(shutter_)) return;
+    shutter_ = startRoutine(takescrn());
+}
 
 std::string PauseMenuREAL::screenshotName(const std::tm& t) {
     char buf[64];

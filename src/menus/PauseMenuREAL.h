@@ -55,6 +55,7 @@ public:
     void remapRefs(const engine::CloneMap& map) override;
 
     // Button handlers.
+    // Resume gives back the time scale and volume that opening found: frozen stays frozen.
     void openPause(bool o);
     void switchMap();
     void openIAP();
@@ -73,6 +74,7 @@ public:
     // A second call while one waits is ignored, so a double tap never loads (or pays) twice.
     void loadScene(int s, float w);
     bool loading() const { return loading_; }
+    bool photoMode() const { return photoMode_; }
 
     void getData();
     void getMap();
@@ -85,6 +87,11 @@ private:
     void playClick();
 
     bool loading_ = false;
+    bool photoMode_ = false;
+    engine::RoutineId shutter_{};
+    // Time scale and volume the pause found, given back on resume.
+    float scaleBeforePause_ = 1.0f;
+    float volumeBeforePause_ = 1.0f;
 };
 
 }  // namespace menus

@@ -8,6 +8,7 @@
 #include "menus/GarageMenu.h"
 #include "menus/MainMenuAnimations.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/hud/HudParts.h"
 #include "state/Format.h"
 
 namespace scenes {
@@ -116,6 +117,9 @@ GaragePanel buildGaragePanel(Object& root, menus::MainMenuAnimations& anim, menu
     out.menu = &menu;
     menu.anim = anim;
     menu.click = anim.click;
+    // The till for cars, stages and tints, the spray can for paint and rims.
+    menu.cash = hud::addSound(panel, "cash");
+    menu.spray = hud::addSound(panel, "spray");
 
     label(panel, "Title", topLeft(60, 26, 500, 70), "GARAGE", 56.0f, TextAlign::MiddleLeft, White, true);
     createImage(panel, "TitleBar", topLeft(64, 96, 110, 6), Accent).raycastTarget = false;

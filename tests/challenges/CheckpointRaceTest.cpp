@@ -147,6 +147,31 @@ TEST_F(CheckpointRace, AFasterSplitIsGreenAndASlowerOneRed) {
     EXPECT_EQ(race->difText->color, engine::ui::rgba8(240, 70, 60));
 }
 
+// Lap 1 driven through the real zones: its finish line has no earlier segment to compare
+// with, so no split shows there nor into lap 2 until a segment of lap 1 comes round again.
+TEST_F(CheckpointRace, NoSplitUntilThereIsASegmentToCompareWith) {
+    build();
+    eng.runFor(3.0);
+    auto* body = car->getComponent<engine::RigidBody>();
+    auto driveThrough = [&](float z, double after) {
+        eng.runFor(after);
+        body->movePosition({0.0f, 0.6f, z});
+        eng.runFrames(3);
+    };
+    driveThrough(20.0f, 20.0);
+    driveThrough(40.0f, 20.0);
+    driveThrough(60.0f, 20.0);  // the finish line: lap 2 begins
+    ASSERT_EQ(store->getInt(keys::RaceLaps), 1);
+    EXPECT_EQ(race->currentLapText->text, "Lap 2/3");
+    EXPECT_EQ(race->difText->text, "") << "lap 1's finish has nothing to beat";
+    driveThrough(20.0f, 19.0);
+    EXPECT_EQ(race->difText->text, "") << "the first segment of a lap is never compared";
+    driveThrough(40.0f, 19.0);
+    EXPECT_EQ(race->difText->text, "+1.0s");
+    driveThrough(60.0f, 21.0);
+    EXPECT_EQ(race->difText->text, "-1.0s") << "lap 2's finish compares with lap 1's";
+}
+
 struct BandCase {
     float time, coins, xp;
 };

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "challenges/ChallengesManager.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -18,6 +20,8 @@
 #include "menus/PauseMenuREAL.h"
 #include "scenes/hud/RunHud.h"
 #include "scenes/hud/PauseHud.h"
+#include "scenes/MapScene.h"
+#include "support/HeadlessGame.h"
 #include "state/Keys.h"
 #include "support/TestStore.h"
 
@@ -148,5 +152,40 @@ TEST_F(FuelRun, TheCountdownStopsWhileTheGameIsPaused) {
     eng.runFrames(120);
     EXPECT_EQ(run->timer, left);
 }
+
+struct StandingCase {
+    int metrics;
+    const char* figure;  // the label once the dashboard has a figure: idling at a standstill
+};
+
+class FuelRunStanding : public ::testing::TestWithParam<StandingCase> {};
+
+// MOUNTAIN CITY under the lowest-consumption run with the car standing at its start: until
+// the dashboard has a consumption figure the live label reads "--" as the dashboard's own
+// does, not "Infinity MPG", and no frame logs a number it cannot show.
+TEST_P(FuelRunStanding, ShowsDashesUntilTheDashboardHasAFigure) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    const StandingCase c = GetParam();
+    test_support::HeadlessGame game{"fuelstand"};
+    game.store->setInt(keys::ChallengeType, codes::LowCons);
+    game.store->setInt(keys::Metrics, c.metrics);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = game.eng.scenes().setActive(std::move(s));
+    engine::log::Capture log;
+    game.eng.runFor(2.0);
+    auto* run = scene.findComponent<ConsumptionChallenge>();
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->topConsText->text, "--");
+    EXPECT_EQ(log.count("a number to show"), 0u);
+    game.eng.runFor(4.0);  // past the trip computer's first refresh
+    EXPECT_EQ(run->topConsText->text, c.figure);
+    EXPECT_EQ(log.count("a number to show"), 0u);
+    engine::Time::setScale(1.0f);
+    engine::Audio::setVolume(1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, FuelRunStanding,
+                         ::testing::Values(StandingCase{1, "2.4 MPG"}, StandingCase{0, "99.0 L/100KM"}));
 
 }  // namespace

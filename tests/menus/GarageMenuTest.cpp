@@ -3,9 +3,13 @@
 // and paint and tint purchases, through the panel's buttons where the panel has them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <string_view>
+#include <vector>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelAnimator.h"
@@ -208,5 +212,60 @@ TEST_F(GarageMenuTest, PaintAndTintPricesAndPreviews) {
     g.goBack();
     EXPECT_EQ(store->getInt(keys::viewColor(0)), 7);
 }
+
+struct SoundCase {
+    const char* name;
+    std::vector<const char*> taps;  // through the garage's own buttons, the buy last
+    const char* clip;               // the sound the purchase plays
+};
+
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+
+class GarageSound : public GarageMenuTest, public ::testing::WithParamInterface<SoundCase> {
+protected:
+    static size_t started(std::string_view clip) {
+        const auto& list = engine::AudioMixer::startedClips();
+        return size_t(std::count(list.begin(), list.end(), clip));
+    }
+    void buy(float coins) {
+        store->setFloat(keys::Coins, coins);
+        store->setFloat(keys::XP, 1e6f);
+        openGarage();
+        const SoundCase& c = GetParam();
+        if (std::string_view(c.name) == "car") {
+            browseTo(1);
+        } else {
+            tap("TuneCar");
+        }
+        for (const char* t : c.taps) tap(t, 0.1);
+    }
+};
+
+// Every purchase is heard: the till for cars, stages and tints, the spray can for paint
+// and rims; a purchase refused for want of coins plays neither.
+TEST_P(GarageSound, APurchasePlaysItsSound) {
+    const SoundCase& c = GetParam();
+    engine::AudioMixer::clearStartedClips();
+    buy(1e6f);
+    EXPECT_LT(store->getFloat(keys::Coins), 1e6f) << "nothing was bought";
+    EXPECT_EQ(started(c.clip), 1u);
+    EXPECT_EQ(started(std::string_view(c.clip) == "cash" ? "spray" : "cash"), 0u);
+}
+
+TEST_P(GarageSound, ARefusedPurchaseIsSilent) {
+    engine::AudioMixer::clearStartedClips();
+    buy(0.0f);
+    EXPECT_TRUE(panel("CoinShop").isOn()) << "too few coins: the coin shop";
+    EXPECT_EQ(started("cash"), 0u);
+    EXPECT_EQ(started("spray"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchases, GarageSound,
+    ::testing::Values(SoundCase{"car", {"BuyCar"}, "cash"}, SoundCase{"stage", {"ENGINE", "Buy Stage 1"}, "cash"},
+                      SoundCase{"paint", {"PAINT", "Colour 3", "BuyColour"}, "spray"},
+                      SoundCase{"rims", {"RIMS", "Colour 5", "BuyColour"}, "spray"},
+                      SoundCase{"tint", {"TINT", "Tint 2", "BuyTint"}, "cash"}),
+    [](const ::testing::TestParamInfo<SoundCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -89,6 +89,24 @@ TEST_F(OptionsMenuTest, SensitivityShowsWhatTheSliderSaysButStoresAtLeastTen) {
     EXPECT_NEAR(store->getFloat(keys::steeringSensitivity), 73.6f, 1e-3f);
 }
 
+// A sensitivity halfway between two whole percents goes to the even one, as every other
+// whole number the game shows: on opening (the stored value) and as the slider moves.
+TEST_F(OptionsMenuTest, PercentHalvesGoToTheEvenNeighbour) {
+    store->setFloat(keys::steeringSensitivity, 32.5f);
+    openOptions();
+    menus::OptionsMenu& m = options();
+    EXPECT_EQ(m.sensitivityFill->text, "32%");
+    const struct {
+        float slider;
+        const char* shown;
+    } moves[] = {{0.125f, "12%"}, {0.375f, "38%"}, {0.625f, "62%"}, {0.0f, "0%"}, {1.0f, "100%"}, {0.504f, "50%"},
+                 {0.506f, "51%"}};
+    for (const auto& mv : moves) {
+        m.sensit->setValue(mv.slider);
+        EXPECT_EQ(m.sensitivityFill->text, mv.shown) << mv.slider;
+    }
+}
+
 TEST_F(OptionsMenuTest, GraphicsChoiceAppliesItsQualityAtOnce) {
     store->setInt(keys::Resolution, 1);
     openOptions();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/ScreenCapture.h"
 #include "menus/MenuFixture.h"
@@ -84,6 +85,59 @@ TEST_F(PhotoTest, PhotoModeHidesEverythingButItsControlsWhileThePictureIsTaken) 
     EXPECT_FALSE(shown("Shutter"));
     EXPECT_EQ(engine::Time::scale(), 0.0f) << "back in the open pause menu";
 }
+
+struct LeaveCase {
+    bool escape;      // Escape on the keyboard instead of the BACK button
+    bool midShutter;  // left while the shutter waits to fire
+    const char* name;
+};
+
+class PhotoLeave : public PhotoTest, public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    void escape() {
+        engine::InputModule::injectKey(engine::Key::Escape, true);
+        eng.runFrames(1);
+        engine::InputModule::injectKey(engine::Key::Escape, false);
+        eng.runFrames(1);
+    }
+};
+
+// Escape backs out of photo mode to the open pause menu, as BACK does; a picture not yet
+// taken is dropped rather than taken with the pause menu on it. The next Escape resumes.
+TEST_P(PhotoLeave, BackToThePauseMenuWithNothingOfPhotoModeLeft) {
+    const LeaveCase c = GetParam();
+    start([](engine::Scene& s) { scenes::hud::buildPauseHud(s); });
+    tap("Pause");
+    tap("Photo", 0.0);
+    PauseMenuREAL& m = *scene().findComponent<PauseMenuREAL>();
+    ASSERT_TRUE(shown("Shutter"));
+    if (c.midShutter) tap("Shutter", 0.1);
+
+    if (c.escape) escape();
+    else tap("Photo Back", 0.0);
+    EXPECT_TRUE(shown("Pause")) << "the II button is back";
+    EXPECT_TRUE(m.pauseMenu->isOn());
+    EXPECT_TRUE(m.isPause);
+    EXPECT_EQ(engine::Time::scale(), 0.0f) << "still paused";
+    eng.runFor(2.0);  // longer than the shutter's whole sequence
+    EXPECT_FALSE(shown("Shutter"));
+    EXPECT_FALSE(shown("Photo Back"));
+    EXPECT_TRUE(m.pauseMenu->isOn());
+    EXPECT_TRUE(engine::ScreenCapture::take().empty()) << "no picture of the pause menu";
+
+    escape();
+    EXPECT_FALSE(m.isPause);
+    EXPECT_FALSE(m.pauseMenu->isOn());
+    EXPECT_TRUE(shown("Pause"));
+    EXPECT_FALSE(shown("Shutter"));
+    EXPECT_EQ(engine::Time::scale(), 1.0f);
+    EXPECT_EQ(engine::Audio::volume(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PhotoLeave,
+                         ::testing::Values(LeaveCase{true, false, "Escape"}, LeaveCase{true, true, "EscapeMidShutter"},
+                                           LeaveCase{false, false, "Back"}),
+                         [](const ::testing::TestParamInfo<LeaveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PhotoTest, TheGalleryWrapsRoundItsPicturesAndSaysWhenThereAreNone) {
     ASSERT_TRUE(state::runFirstStart(engine::prefs()));
