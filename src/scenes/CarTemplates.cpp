@@ -14,6 +14,7 @@
 #include "vehicle/CarCollisionFX.h"
 #include "vehicle/CarDamage.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
@@ -209,6 +210,35 @@ std::vector<CarTemplate> carTemplates() {
     std::vector<CarTemplate> list;
     for (int i = 0; i < CarCatalogueSize; ++i) list.push_back(carTemplate(i));
     return list;
+}
+
+int dragOpponentCar(int playerCar) {
+    const int car = checkedIndex(playerCar);
+    return car + 1 < CarCatalogueSize ? car + 1 : car;
+}
+
+engine::Object& buildDragOpponent(engine::Scene& scene, int carIndex, int playerPaint, const engine::Vec3& position,
+                                  const engine::Quat& rotation) {
+    const int index = checkedIndex(carIndex);
+    const CarSpec& data = catalogueCar(index);
+    CarBuildOptions options;
+    options.name = "DragCar";
+    options.ai = true;
+    options.position = position;
+    options.rotation = rotation;
+    engine::Object& car = buildCar(scene, data, index, options);
+    car.tag = "DragCar";
+    scenes::CarModel& model = scenes::CarModelBuilder(data, index).build(car);
+    // Its own paint, not the colours the player bought for this model in the garage.
+    const auto& palette = menus::CarColorGenerator::shared().colours;
+    const int own = (playerPaint >= 0 && playerPaint < int(palette.size()) ? playerPaint + 4 : 4) % int(palette.size());
+    for (const auto& r : model.paint)
+        if (engine::MeshRenderer* m = r.get()) m->material().colour = palette[size_t(own)];
+    if (auto* colours = model.getComponent<menus::CarColor>()) {
+        colours->Paint.clear();
+        colours->Rims.clear();
+    }
+    return car;
 }
 
 CarTemplate displayCarTemplate(int carIndex) {

@@ -4,6 +4,7 @@
 
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
+#include "challenges/DragRaceChallenge.h"
 #include "challenges/ParkingChallenge.h"
 #include "challenges/RaceCheckpoints.h"
 #include "engine/physics/BoxCollider.h"
@@ -54,8 +55,8 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
 
     Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
     hud.end = &slideAndFadePanel(panel);
-    createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f, TextAlign::MiddleCenter,
-               Accent);
+    hud.title = &createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f,
+                            TextAlign::MiddleCenter, Accent);
     hud.rows = {row(panel, "Result", resultCaption, 100), row(panel, "Best", "BEST", 150),
                 row(panel, "Coins", "COINS", 200), row(panel, "XP", "XP", 250)};
 
@@ -165,6 +166,38 @@ challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::Pa
         }
         race.checkpoints.push_back(ref);
     }
+    return race;
+}
+
+challenges::DragRaceChallenge& buildDragHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const DragZones& zones) {
+    const RunHud hud = buildRunHud(scene, pause, "Drag Race", "DRAG RACE", "YOUR TIME");
+    auto& race = hud.root->addComponent<challenges::DragRaceChallenge>();
+    // The clocks show on the end panel only; the top box would just repeat the countdown.
+    hud.top[0]->object().parent()->setActive(false);
+    race.countdownText = createText(*hud.root, "Countdown", {Vec2(0.5f), Vec2(0, -80), Vec2(900, 200)},
+                                    "GET IN POSITION!", 110.0f, TextAlign::MiddleCenter);
+    // The start light: a lamp that glows red until "GO".
+    race.signal = createText(*hud.root, "Signal", {Vec2(0.5f, 0.0f), Vec2(0, 60), Vec2(120, 120)}, "\u25CF", 110.0f,
+                             TextAlign::MiddleCenter, rgba8(230, 40, 30));
+    race.dragAnim = hud.end;
+    race.title = hud.title;
+    race.playerTimeText = hud.rows[0];
+    race.highscoreText = hud.rows[1];
+    race.endCoinsText = hud.rows[2];
+    race.endXpText = hud.rows[3];
+    Object& panel = hud.end->object();
+    race.AITimeText = row(panel, "Opponent Time", "OPPONENT", 300);
+
+    auto zone = [](Object* o, auto role) -> challenges::DragRaceTriggers* {
+        if (!o) return nullptr;
+        auto& z = o->addComponent<challenges::DragRaceTriggers>();
+        role(z);
+        return &z;
+    };
+    race.startSensor = zone(zones.startLine, [](challenges::DragRaceTriggers& z) { z.isStartLine = true; });
+    race.startPositionSensor =
+        zone(zones.startPosition, [](challenges::DragRaceTriggers& z) { z.isStartPlayerSensor = true; });
+    race.finishSensor = zone(zones.finishLine, [](challenges::DragRaceTriggers& z) { z.isFinishLine = true; });
     return race;
 }
 
