@@ -294,7 +294,11 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     if (dash.canvas) dash.uiControls->allUI.emplace_back(dash.canvas->object());
     // The dashboard's small screen: the GPS map, and the rear view once the rig exists.
     links.speedometer = dash.speedometer;
-    links.gpsTexture = dashboard::buildGpsMap(scene).texture();
+    // The opponent's arrow where a drag race can run; outside the race the GPS finds no
+    // opponent and hides it.
+    dashboard::GpsMapOptions gpsOptions;
+    gpsOptions.opponentToo = map->dragStrip.present;
+    links.gpsTexture = dashboard::buildGpsMap(scene, gpsOptions).texture();
     engine::Object& pool = addActivities(scene, *map, world);
     addTraffic(scene, *map, pool);
     hud::buildNearMissHud(scene);

@@ -21,8 +21,11 @@
 #include "engine/prefs/Prefs.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/MapScene.h"
+#include "scenes/models/CarModel.h"
+#include "engine/render/MeshRenderer.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
+#include "menus/CarColor.h"
 #include "state/Format.h"
 #include "state/Keys.h"
 #include "support/HeadlessGame.h"
@@ -247,7 +250,12 @@ TEST(MountainCityDragRace, OpponentLaunchesAtGoOnAStripWithoutTraffic) {
         return n;
     };
     const Vec3 opponentStart = opponent->transform().position();
-    eng.runFor(4.0);
+    eng.runFor(1.0);
+    engine::Object* arrow = scene.find("GPS Opponent Arrow");
+    ASSERT_NE(arrow, nullptr) << "the GPS shows the opponent";
+    const Vec3 arrowAt = arrow->transform().position() - opponentStart;
+    EXPECT_LT(std::hypot(arrowAt.x, arrowAt.z), 0.5f);
+    eng.runFor(3.0);
     EXPECT_FALSE(race->raceStart);
     const Vec3 waited = opponent->transform().position();
     EXPECT_LT(std::abs(waited.x - opponentStart.x), 0.3f) << "the opponent stands until GO";
@@ -279,6 +287,33 @@ TEST(MountainCityDragRace, OpponentLaunchesAtGoOnAStripWithoutTraffic) {
     EXPECT_GT(opponent->transform().up().y, 0.9f);
     EXPECT_EQ(trafficOnRoad(), 0);
     EXPECT_FALSE(race->okDone) << "only the player's crossing ends the race";
+}
+
+// The last car of the catalogue has none above it: the opponent drives the same model, in
+// a paint of its own rather than the one the player bought.
+TEST(MountainCityDragRace, AgainstTheTopCarTheOpponentIsTheSameModelInAnotherPaint) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::HeadlessGame game{"mapdragtop"};
+    engine::Engine& eng = game.eng;
+    game.store->setInt(keys::ChallengeType, 2);
+    game.store->setInt(keys::Car, 8);
+    game.store->setInt(keys::carColor(8), 4);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    eng.runFrames(3);
+    engine::Object* player = scene.findWithTag("Player");
+    engine::Object* opponent = scene.findWithTag("DragCar");
+    ASSERT_TRUE(player && opponent);
+    EXPECT_EQ(opponent->getComponent<vehicle::CarController>()->CurrentCar, 8);
+    auto paintOf = [](engine::Object& car) {
+        auto* model = car.getComponentInChildren<scenes::CarModel>();
+        EXPECT_TRUE(model && !model->paint.empty());
+        return model && !model->paint.empty() ? model->paint[0]->material().colour : engine::Vec4(-1.0f);
+    };
+    const engine::Vec4 mine = paintOf(*player), theirs = paintOf(*opponent);
+    EXPECT_NE(mine, theirs);
+    EXPECT_EQ(mine, menus::CarColorGenerator::shared().colours[4]) << "the player's car keeps its bought paint";
 }
 
 }  // namespace
