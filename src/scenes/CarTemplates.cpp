@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "menus/CarColor.h"
+#include "menus/NumberPlate.h"
 #include "vehicle/CarCollisionFX.h"
 #include "vehicle/CarDamage.h"
 #include "engine/physics/BoxCollider.h"
@@ -42,6 +43,7 @@ constexpr const char* BeepClip = "beep";
 constexpr const char* SkidClip = "skid";
 constexpr const char* PopClip = "pop";
 constexpr const char* TyreSmokeName = "Tyre Smoke";
+constexpr const char* DragOpponentPlate = "DRG 202";
 constexpr const char* ShadowPartName = "Shadow";  // the model's blob shadow
 // The sensor sits this far behind the body's collider, so its ray starts in the open.
 constexpr float SensorClearance = 0.05f;
@@ -237,6 +239,11 @@ engine::Object& buildDragOpponent(engine::Scene& scene, int carIndex, int player
     if (auto* colours = model.getComponent<menus::CarColor>()) {
         colours->Paint.clear();
         colours->Rims.clear();
+    }
+    // And plates of its own: the plate component would copy the player's every frame.
+    for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {
+        if (engine::TextMesh3D* text = p->PlateText.get()) text->setText(DragOpponentPlate);
+        p->setEnabled(false);
     }
     return car;
 }

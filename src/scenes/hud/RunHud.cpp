@@ -174,10 +174,10 @@ challenges::DragRaceChallenge& buildDragHud(engine::Scene& scene, menus::PauseMe
     auto& race = hud.root->addComponent<challenges::DragRaceChallenge>();
     // The clocks show on the end panel only; the top box would just repeat the countdown.
     hud.top[0]->object().parent()->setActive(false);
-    race.countdownText = createText(*hud.root, "Countdown", {Vec2(0.5f), Vec2(0, -80), Vec2(900, 200)},
-                                    "GET IN POSITION!", 110.0f, TextAlign::MiddleCenter);
-    // The start light: a lamp that glows red until "GO".
-    race.signal = createText(*hud.root, "Signal", {Vec2(0.5f, 0.0f), Vec2(0, 60), Vec2(120, 120)}, "\u25CF", 110.0f,
+    race.countdownText = createText(*hud.root, "Countdown", {Vec2(0.5f), Vec2(0, -60), Vec2(1100, 160)},
+                                    "GET IN POSITION!", 90.0f, TextAlign::MiddleCenter);
+    // The start light, below the top buttons: a lamp that glows red until "GO".
+    race.signal = createText(*hud.root, "Signal", {Vec2(0.5f, 0.0f), Vec2(0, 160), Vec2(120, 120)}, "\u25CF", 100.0f,
                              TextAlign::MiddleCenter, rgba8(230, 40, 30));
     race.dragAnim = hud.end;
     race.title = hud.title;
