@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -314,6 +315,47 @@ TEST(MountainCityDragRace, AgainstTheTopCarTheOpponentIsTheSameModelInAnotherPai
     const engine::Vec4 mine = paintOf(*player), theirs = paintOf(*opponent);
     EXPECT_NE(mine, theirs);
     EXPECT_EQ(mine, menus::CarColorGenerator::shared().colours[4]) << "the player's car keeps its bought paint";
+}
+
+// The whole race on MOUNTAIN CITY with the keyboard: W held from GO down the strip. The
+// end comes with the player's crossing, names the one who crossed first, pays that result
+// once and freezes the game behind the panel half a second later.
+TEST(MountainCityDragRace, FlatOutFromGoToTheEndPanel) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::HeadlessGame game{"mapdragrun"};
+    engine::Engine& eng = game.eng;
+    game.store->setInt(keys::ChallengeType, 2);
+    game.store->setInt(keys::Car, 0);
+    game.store->setFloat(keys::Coins, 0.0f);
+    game.store->setFloat(keys::XP, 0.0f);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = eng.scenes().setActive(std::move(s));
+    eng.runFrames(3);
+    auto* race = scene.findComponent<DragRaceChallenge>(false);
+    ASSERT_NE(race, nullptr);
+    for (int i = 0; i < 60 * 8 && !race->raceStart; ++i) eng.runFrames(1);
+    ASSERT_TRUE(race->raceStart);
+
+    engine::InputModule::injectKey(engine::Key::W, true);
+    for (int i = 0; i < 60 * 40 && !race->okDone; ++i) eng.runFrames(1);
+    engine::InputModule::injectKey(engine::Key::W, false);
+    ASSERT_TRUE(race->okDone) << "the player's car never crossed the finish";
+    const bool won = race->winner == 1;
+    ASSERT_TRUE(won || race->winner == 2);
+    EXPECT_EQ(race->title->text, won ? "WON!" : "LOST");
+    EXPECT_EQ(game.store->getFloat(keys::Coins), won ? 4500.0f : 2000.0f);
+    EXPECT_EQ(game.store->getFloat(keys::XP), won ? 100.0f : 50.0f);
+    EXPECT_EQ(game.store->getFloat(keys::highscoreDrag(1)), race->timePlayer);
+    EXPECT_GT(race->timePlayer, 8.0f) << "364 m from a standing start";
+    EXPECT_LT(race->timePlayer, 25.0f);
+    if (!won) EXPECT_LT(race->timeAI, race->timePlayer);
+    eng.runFrames(40);
+    EXPECT_TRUE(race->dragAnim->isOn());
+    EXPECT_EQ(engine::Time::scale(), 0.0f);
+    EXPECT_EQ(game.store->getFloat(keys::Coins), won ? 4500.0f : 2000.0f) << "paid once";
+    engine::Time::setScale(1.0f);
+    engine::Audio::setVolume(1.0f);
 }
 
 }  // namespace
