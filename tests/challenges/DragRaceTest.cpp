@@ -349,7 +349,9 @@ TEST(MountainCityDragRace, FlatOutFromGoToTheEndPanel) {
     EXPECT_EQ(game.store->getFloat(keys::highscoreDrag(1)), race->timePlayer);
     EXPECT_GT(race->timePlayer, 8.0f) << "364 m from a standing start";
     EXPECT_LT(race->timePlayer, 25.0f);
-    if (!won) EXPECT_LT(race->timeAI, race->timePlayer);
+    if (!won) {
+        EXPECT_LT(race->timeAI, race->timePlayer);
+    }
     eng.runFrames(40);
     EXPECT_TRUE(race->dragAnim->isOn());
     EXPECT_EQ(engine::Time::scale(), 0.0f);
