@@ -163,6 +163,9 @@ void DragRaceChallenge::endScene() {
 
 engine::Routine DragRaceChallenge::dragEnd() {
     co_await engine::waitSeconds(0.5f);
+    // The start light and "GO" have nothing more to say, and would show through the panel.
+    for (engine::ui::Text* t : {countdownText.get(), signal.get()})
+        if (t) t->object().setActive(false);
     freezeBehind(dragAnim.get());
 }
 

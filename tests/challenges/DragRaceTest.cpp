@@ -202,6 +202,8 @@ TEST_F(DragRace, PlayerFirstWinsAndTheEndRunsOnceBehindItsPanel) {
     EXPECT_FALSE(race->dragAnim->isOn()) << "the panel waits half a second";
     eng.runFor(0.5);
     EXPECT_TRUE(race->dragAnim->isOn());
+    EXPECT_FALSE(race->countdownText->object().activeSelf()) << "GO leaves the screen to the panel";
+    EXPECT_FALSE(race->signal->object().activeSelf());
     EXPECT_EQ(engine::Time::scale(), 0.0f);
     EXPECT_EQ(engine::Audio::volume(), 0.0f);
     EXPECT_EQ(titleText(), "WON!");

@@ -185,8 +185,12 @@ challenges::DragRaceChallenge& buildDragHud(engine::Scene& scene, menus::PauseMe
     race.highscoreText = hud.rows[1];
     race.endCoinsText = hud.rows[2];
     race.endXpText = hud.rows[3];
+    // The opponent's time right under the player's: the rows below move down one.
     Object& panel = hud.end->object();
-    race.AITimeText = row(panel, "Opponent Time", "OPPONENT", 300);
+    for (const char* name : {"Best", "Coins", "XP"})
+        for (const std::string& part : {std::string(name), std::string(name) + " Caption"})
+            if (Object* o = panel.findChild(part)) rectOf(*o).anchoredPosition.y += 50.0f;
+    race.AITimeText = row(panel, "Opponent Time", "OPPONENT", 150);
 
     auto zone = [](Object* o, auto role) -> challenges::DragRaceTriggers* {
         if (!o) return nullptr;
