@@ -231,6 +231,7 @@ TEST(MountainCityDragRace, OpponentLaunchesAtGoOnAStripWithoutTraffic) {
     engine::Engine& eng = game.eng;
     game.store->setInt(keys::ChallengeType, 2);
     game.store->setInt(keys::Car, 0);
+    game.store->setInt(keys::DragStart, 1);  // left from the race before a retry
     auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
     ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
     engine::Scene& scene = eng.scenes().setActive(std::move(s));
