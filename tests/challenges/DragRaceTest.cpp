@@ -108,7 +108,9 @@ protected:
 };
 
 TEST_F(DragRace, CountsWholeSecondsFromFiveAndOnlyFromTheStartPosition) {
+    store->setInt(keys::NoInput, 1);  // a pedal lock left by another countdown
     build();
+    EXPECT_EQ(store->getInt(keys::NoInput), 0) << "the race frees the pedals when it starts";
     const std::set<std::string> seen = runToGo();
     ASSERT_TRUE(race->raceStart);
     EXPECT_EQ(seen, (std::set<std::string>{"5", "4", "3", "2", "1", "GO"})) << "never 6, never 0";
