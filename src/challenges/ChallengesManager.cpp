@@ -80,6 +80,8 @@ void ChallengesManager::setChallenges() {
         setAll(*objectsOf(code), true);
         if (code == codes::DistanceNoCarHit) setActive(AIcars.get(), true);
     }
+    // The strip is a town road: traffic on it would be in the racers' way.
+    if (challengeType == codes::DragRace && hasDragRace) setActive(AIcars.get(), false);
     if (challengeType == codes::Parking && hasParking) {
         setActive(AIcars.get(), false);
         setAll(parkingChallenge, true);

@@ -11,9 +11,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "menus/CarColor.h"
+#include "menus/NumberPlate.h"
 #include "vehicle/CarCollisionFX.h"
 #include "vehicle/CarDamage.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
@@ -41,6 +43,7 @@ constexpr const char* BeepClip = "beep";
 constexpr const char* SkidClip = "skid";
 constexpr const char* PopClip = "pop";
 constexpr const char* TyreSmokeName = "Tyre Smoke";
+constexpr const char* DragOpponentPlate = "DRG 202";
 constexpr const char* ShadowPartName = "Shadow";  // the model's blob shadow
 // The sensor sits this far behind the body's collider, so its ray starts in the open.
 constexpr float SensorClearance = 0.05f;
@@ -209,6 +212,40 @@ std::vector<CarTemplate> carTemplates() {
     std::vector<CarTemplate> list;
     for (int i = 0; i < CarCatalogueSize; ++i) list.push_back(carTemplate(i));
     return list;
+}
+
+int dragOpponentCar(int playerCar) {
+    const int car = checkedIndex(playerCar);
+    return car + 1 < CarCatalogueSize ? car + 1 : car;
+}
+
+engine::Object& buildDragOpponent(engine::Scene& scene, int carIndex, int playerPaint, const engine::Vec3& position,
+                                  const engine::Quat& rotation) {
+    const int index = checkedIndex(carIndex);
+    const CarSpec& data = catalogueCar(index);
+    CarBuildOptions options;
+    options.name = "DragCar";
+    options.ai = true;
+    options.position = position;
+    options.rotation = rotation;
+    engine::Object& car = buildCar(scene, data, index, options);
+    car.tag = "DragCar";
+    scenes::CarModel& model = scenes::CarModelBuilder(data, index).build(car);
+    // Its own paint, not the colours the player bought for this model in the garage.
+    const auto& palette = menus::CarColorGenerator::shared().colours;
+    const int own = (playerPaint >= 0 && playerPaint < int(palette.size()) ? playerPaint + 4 : 4) % int(palette.size());
+    for (const auto& r : model.paint)
+        if (engine::MeshRenderer* m = r.get()) m->material().colour = palette[size_t(own)];
+    if (auto* colours = model.getComponent<menus::CarColor>()) {
+        colours->Paint.clear();
+        colours->Rims.clear();
+    }
+    // And plates of its own: the plate component would copy the player's every frame.
+    for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {
+        if (engine::TextMesh3D* text = p->PlateText.get()) text->setText(DragOpponentPlate);
+        p->setEnabled(false);
+    }
+    return car;
 }
 
 CarTemplate displayCarTemplate(int carIndex) {

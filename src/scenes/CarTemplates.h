@@ -5,8 +5,15 @@
 // zone. Display templates: the model only.
 #include <vector>
 
+#include "engine/core/MathUtil.h"
+
 #include "vehicle/CarData.h"
 #include "vehicle/CarTemplate.h"
+
+namespace engine {
+class Object;
+class Scene;
+}  // namespace engine
 
 namespace scenes {
 
@@ -30,6 +37,15 @@ vehicle::CarTemplate carTemplate(int carIndex);
 vehicle::CarTemplate carTemplate(const vehicle::CarSpec& data, int carIndex);
 // All nine, in car-index order (a driving scene's spawner list).
 std::vector<vehicle::CarTemplate> carTemplates();
+
+// The drag-race opponent: car `carIndex` driven by its controller's automatic mode,
+// tagged "DragCar", with a paint of its own (never the player's colour `playerPaint`) and
+// none of the player's in-car parts.
+engine::Object& buildDragOpponent(engine::Scene& scene, int carIndex, int playerPaint, const engine::Vec3& position,
+                                  const engine::Quat& rotation);
+// Which car the opponent drives against the player's car `playerCar`: the next one up the
+// catalogue, or the same car when there is none above it.
+int dragOpponentCar(int playerCar);
 
 // A parked model of car `carIndex` without physics or controls (the garage's browser).
 vehicle::CarTemplate displayCarTemplate(int carIndex);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,11 +28,13 @@
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
+#include "challenges/DragRaceChallenge.h"
 #include "challenges/ParkingChallenge.h"
 #include "challenges/RaceCheckpoints.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapWorld.h"
+#include "state/Keys.h"
 #include "state/Starter.h"
 #include "state/TrafficDensity.h"
 #include "vehicle/CarSpawner.h"
@@ -40,6 +43,7 @@
 #include "traffic/ESSpawnManager.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficTags.h"
+#include "vehicle/CarController.h"
 
 namespace scenes {
 namespace {
@@ -197,6 +201,29 @@ void addParkingRun(engine::Scene& scene, const maps::MapData& map, const maps::M
     run.object().setActive(false);
 }
 
+// The drag race (code 2) on the map's strip: the race with its zones, and the opponent
+// standing at its marker, one car up from the player's.
+void addDragRace(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world,
+                 menus::PauseMenuREAL& pause) {
+    auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
+    engine::Object* marker = world.dragOpponentStart.get();
+    if (!cm || !cm->hasDragRace || !marker || !world.dragStartLine || !world.dragStartPosition || !world.dragFinishLine)
+        return;
+    const hud::DragZones zones{world.dragStartLine.get(), world.dragStartPosition.get(), world.dragFinishLine.get()};
+    challenges::DragRaceChallenge& race = hud::buildDragHud(scene, pause, zones);
+    race.track = map.track;
+    auto& store = engine::prefs();
+    const int playerCar = store.getInt(keys::Car);
+    engine::Object& opponent =
+        scenes::buildDragOpponent(scene, scenes::dragOpponentCar(playerCar), store.getInt(keys::carColor(playerCar)),
+                                  marker->transform().position(), marker->transform().rotation());
+    race.opponent = opponent.getComponent<vehicle::CarController>();
+    for (engine::Object* o : {&race.object(), &opponent}) {
+        cm->dragRace.emplace_back(o);
+        o->setActive(false);
+    }
+}
+
 // The fuel runs (codes 3 and 4), likewise.
 void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMenuREAL& pause) {
     auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
@@ -267,7 +294,11 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     if (dash.canvas) dash.uiControls->allUI.emplace_back(dash.canvas->object());
     // The dashboard's small screen: the GPS map, and the rear view once the rig exists.
     links.speedometer = dash.speedometer;
-    links.gpsTexture = dashboard::buildGpsMap(scene).texture();
+    // The opponent's arrow where a drag race can run; outside the race the GPS finds no
+    // opponent and hides it.
+    dashboard::GpsMapOptions gpsOptions;
+    gpsOptions.opponentToo = map->dragStrip.present;
+    links.gpsTexture = dashboard::buildGpsMap(scene, gpsOptions).texture();
     engine::Object& pool = addActivities(scene, *map, world);
     addTraffic(scene, *map, pool);
     hud::buildNearMissHud(scene);
@@ -277,6 +308,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);
     addCheckpointRace(scene, *map, world, *pause.menu);
+    addDragRace(scene, *map, world, *pause.menu);
     offerNoHitRun(scene);
     return true;
 }

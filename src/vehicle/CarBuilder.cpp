@@ -83,11 +83,14 @@ engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIn
 
     for (int i = 0; i < 4; ++i) {
         engine::WheelCollider& wheel = *chassis.wheels[size_t(i)];
-        auto& effects = wheel.object().addComponent<WheelEffects>();
-        effects.m_WheelCollider = wheel;
-        effects.SkidTrailPrefab = makeSkidTrail;
         controller.m_WheelColliders[size_t(i)] = wheel;
-        controller.m_WheelEffects[size_t(i)] = effects;
+        // The opponent makes no skid marks, smoke or sound: its controller skips the effects.
+        if (!options.ai) {
+            auto& effects = wheel.object().addComponent<WheelEffects>();
+            effects.m_WheelCollider = wheel;
+            effects.SkidTrailPrefab = makeSkidTrail;
+            controller.m_WheelEffects[size_t(i)] = effects;
+        }
         controller.m_WheelMeshes[size_t(i)] = *chassis.wheelMeshes[size_t(i)];
     }
 

@@ -20,7 +20,7 @@ namespace vehicle {
 struct CarBuildOptions {
     std::string name;      // empty: the car's catalogue name
     bool player = false;   // tag the car "Player"
-    bool ai = false;       // the drag-race opponent drives itself
+    bool ai = false;       // the drag-race opponent drives itself (and has no wheel effects)
     engine::Vec3 position{0.0f};
     engine::Quat rotation{1, 0, 0, 0};
 };

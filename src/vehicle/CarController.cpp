@@ -88,7 +88,9 @@ void CarController::fixedUpdate() {
     auto& store = engine::prefs();
     if (AI) {
         // Before the start the footbrake of +1 is clamped away: no throttle, no brake.
-        if (store.getInt(keys::DragStart) == 1)
+        if (AIStop)
+            Move(0, 0, 0, 1, 0);
+        else if (store.getInt(keys::DragStart) == 1)
             Move(0, 1, 0, 0, 0);
         else
             Move(0, 0, 1, 0, 0);
@@ -205,7 +207,8 @@ void CarController::CapSpeed() {
 
     const float cruiseFrom = m_SpeedType == SpeedType::MPH ? 14.0f : 24.0f;
     auto& store = engine::prefs();
-    if (store.getInt(keys::CruiseC) == 1 && s > cruiseFrom && s <= m_Topspeed)
+    // The player's cruise control is no business of the drag-race opponent.
+    if (!AI && store.getInt(keys::CruiseC) == 1 && s > cruiseFrom && s <= m_Topspeed)
         rb->setVelocity(velocity / v * store.getFloat(keys::CruiseCSpeed));
 }
 

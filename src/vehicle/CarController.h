@@ -38,6 +38,9 @@ public:
 
     // Scene-editor configuration.
     bool AI = false;
+    // The opponent has crossed the drag strip's finish: it brakes to a stop instead of
+    // running on at full throttle.
+    bool AIStop = false;
     bool CarPops = false;
     bool BackFire = false;
     engine::Ref<engine::Object> fire;

@@ -111,7 +111,7 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
 INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
                          ::testing::Values(CodeCase{0, "StartNormal", true, true},
                                            CodeCase{1, "StartRace", true, false},
-                                           CodeCase{2, "StartDrag", true, false},
+                                           CodeCase{2, "StartDrag", false, false},
                                            CodeCase{3, "StartNormal", true, false},
                                            CodeCase{5, "StartNormal", true, false},
                                            CodeCase{6, "StartNormal", true, false},

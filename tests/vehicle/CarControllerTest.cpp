@@ -653,7 +653,24 @@ TEST(CarController, OpponentWaitsForTheStartThenDrivesWithItsBoost) {
     // The opponent leaves the telemetry and the skid effects to the player's car.
     EXPECT_EQ(store().getFloat(keys::CarSpeed), 0.0f);
     EXPECT_EQ(store().getInt(keys::Skid), 0);
-    for (auto& fx : car.controller->m_WheelEffects) EXPECT_FALSE(fx->skidding);
+    for (auto& fx : car.controller->m_WheelEffects) EXPECT_FALSE(fx) << "the opponent carries no wheel effects";
+
+    // The player's cruise control does not hold the opponent to the player's speed.
+    store().setInt(keys::CruiseC, 1);
+    store().setFloat(keys::CruiseCSpeed, 5.0f);
+    const float before = car.speedKph();
+    s.steps(25);
+    EXPECT_GT(car.speedKph(), before);
+
+    // Past the finish: no throttle, every wheel brakes, and the car comes to a stop.
+    car.controller->AIStop = true;
+    s.steps(1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(car.wheel(i)->motorTorque, 0.0f);
+        EXPECT_GT(car.wheel(i)->brakeTorque, 0.0f);
+    }
+    s.steps(400);
+    EXPECT_LT(car.speedKph(), 1.0f);
 }
 
 }  // namespace

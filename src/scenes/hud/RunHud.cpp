@@ -4,6 +4,7 @@
 
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
+#include "challenges/DragRaceChallenge.h"
 #include "challenges/ParkingChallenge.h"
 #include "challenges/RaceCheckpoints.h"
 #include "engine/physics/BoxCollider.h"
@@ -54,8 +55,8 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
 
     Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
     hud.end = &slideAndFadePanel(panel);
-    createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f, TextAlign::MiddleCenter,
-               Accent);
+    hud.title = &createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f,
+                            TextAlign::MiddleCenter, Accent);
     hud.rows = {row(panel, "Result", resultCaption, 100), row(panel, "Best", "BEST", 150),
                 row(panel, "Coins", "COINS", 200), row(panel, "XP", "XP", 250)};
 
@@ -165,6 +166,42 @@ challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::Pa
         }
         race.checkpoints.push_back(ref);
     }
+    return race;
+}
+
+challenges::DragRaceChallenge& buildDragHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const DragZones& zones) {
+    const RunHud hud = buildRunHud(scene, pause, "Drag Race", "DRAG RACE", "YOUR TIME");
+    auto& race = hud.root->addComponent<challenges::DragRaceChallenge>();
+    // The clocks show on the end panel only; the top box would just repeat the countdown.
+    hud.top[0]->object().parent()->setActive(false);
+    race.countdownText = createText(*hud.root, "Countdown", {Vec2(0.5f), Vec2(0, -60), Vec2(1100, 160)},
+                                    "GET IN POSITION!", 90.0f, TextAlign::MiddleCenter);
+    // The start light, below the top buttons: a lamp that glows red until "GO".
+    race.signal = createText(*hud.root, "Signal", {Vec2(0.5f, 0.0f), Vec2(0, 160), Vec2(120, 120)}, "\u25CF", 100.0f,
+                             TextAlign::MiddleCenter, rgba8(230, 40, 30));
+    race.dragAnim = hud.end;
+    race.title = hud.title;
+    race.playerTimeText = hud.rows[0];
+    race.highscoreText = hud.rows[1];
+    race.endCoinsText = hud.rows[2];
+    race.endXpText = hud.rows[3];
+    // The opponent's time right under the player's: the rows below move down one.
+    Object& panel = hud.end->object();
+    for (const char* name : {"Best", "Coins", "XP"})
+        for (const std::string& part : {std::string(name), std::string(name) + " Caption"})
+            if (Object* o = panel.findChild(part)) rectOf(*o).anchoredPosition.y += 50.0f;
+    race.AITimeText = row(panel, "Opponent Time", "OPPONENT", 150);
+
+    auto zone = [](Object* o, auto role) -> challenges::DragRaceTriggers* {
+        if (!o) return nullptr;
+        auto& z = o->addComponent<challenges::DragRaceTriggers>();
+        role(z);
+        return &z;
+    };
+    race.startSensor = zone(zones.startLine, [](challenges::DragRaceTriggers& z) { z.isStartLine = true; });
+    race.startPositionSensor =
+        zone(zones.startPosition, [](challenges::DragRaceTriggers& z) { z.isStartPlayerSensor = true; });
+    race.finishSensor = zone(zones.finishLine, [](challenges::DragRaceTriggers& z) { z.isFinishLine = true; });
     return race;
 }
 

@@ -19,6 +19,8 @@ class Text;
 namespace challenges {
 class ConsumptionChallenge;
 class DistanceChallenge;
+class DragRaceChallenge;
+class DragRaceTriggers;
 class ParkingChallenge;
 class RaceCheckpointsManager;
 }  // namespace challenges
@@ -32,6 +34,7 @@ struct RunHud {
     engine::Object* root = nullptr;  // the canvas object; the challenge manager switches it
     engine::ui::Text* top[2] = {nullptr, nullptr};
     engine::ui::Text* warning = nullptr;
+    engine::ui::Text* title = nullptr;  // the end panel's heading
     engine::ui::PanelAnimator* end = nullptr;
     std::array<engine::ui::Text*, 4> rows{};  // result, best, coins, XP
 };
@@ -51,5 +54,14 @@ challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::Pa
 // gets its corner zones and its check.
 challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
                                               const std::vector<engine::Ref<engine::Object>>& spaces);
+
+// "Drag Race": the countdown and start light, and the end panel with both times. The three
+// strip zones get their role: the start line, the start position and the finish line.
+struct DragZones {
+    engine::Object* startLine = nullptr;
+    engine::Object* startPosition = nullptr;
+    engine::Object* finishLine = nullptr;
+};
+challenges::DragRaceChallenge& buildDragHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const DragZones& zones);
 
 }  // namespace scenes::hud
