@@ -21,11 +21,9 @@
 #include "scenes/MapScene.h"
 #include "scenes/TrafficCarTemplates.h"
 #include "state/Keys.h"
-#include "traffic/ESNodeManager.h"
 #include "traffic/ESSpawnManager.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficTags.h"
-#include "traffic/UCTMath.h"
 
 namespace {
 
@@ -40,7 +38,6 @@ struct TrafficRun : bench::HeadlessRun {
     bool throttle = false;
     traffic::ESSpawnManager* spawner = nullptr;
     traffic::ES_AI_Multi_thread* job = nullptr;
-    int placed = 0;
 
     explicit TrafficRun(int cars) : HeadlessRun("traffic") {
         engine::Random::seed(7);
@@ -56,47 +53,16 @@ struct TrafficRun : bench::HeadlessRun {
             spawner = &s;
             scene->createObject("Traffic Job").addComponent<traffic::ES_AI_Multi_thread>().spawnmanager = s;
         }
-        // Exactly `cars` cars, placed by the benchmark rather than by the spawn tick.
+        // Exactly `cars` cars, all on the road from the start rather than from the spawn tick.
         spawner->MaxAllowedVehicles = cars;
         spawner->useStoredDensity = false;
         spawner->densityScale = 1.0f;
         spawner->SpawnStartTime = 1e9f;
+        spawner->StartFill = 1.0f;
+        spawner->StartFillSpacing = 12.0f;
         job = scene->findComponent<traffic::ES_AI_Multi_thread>(true);
         engine->scenes().setActive(std::move(scene));
-        engine->frame(FrameDt);
-        fillTown();
         for (int i = 0; i < 120; ++i) frame();
-    }
-
-    // Every pool car the map has not already put on the road, on a lane node within 350 m
-    // of the player, at least 12 m from the others placed here.
-    void fillTown() {
-        engine::Scene& scene = *engine->scenes().active();
-        const engine::Object* player = scene.findWithTag(traffic::PlayerTag);
-        if (!player) return;
-        const engine::Vec3 at = player->transform().position();
-        std::vector<traffic::ESNodeManager*> nodes;
-        for (traffic::ESNodeManager* n : scene.findComponents<traffic::ESNodeManager>())
-            if (n->NextNode && !n->isJunction() &&
-                traffic::UCTMath::CalculateVector3Distance(n->transform().position(), at) < 350.0f * 350.0f &&
-                traffic::UCTMath::CalculateVector3Distance(n->transform().position(), at) > 30.0f * 30.0f)
-                nodes.push_back(n);
-        std::vector<engine::Vec3> taken;
-        for (const auto& ref : spawner->SpawnedVeh) {
-            engine::Object* car = ref.get();
-            for (int tries = 0; car && tries < 200; ++tries) {
-                traffic::ESNodeManager* n = nodes[size_t(engine::Random::range(0, int(nodes.size())))];
-                const engine::Vec3 p = n->transform().position();
-                bool clear = true;
-                for (const engine::Vec3& q : taken) clear = clear && traffic::UCTMath::CalculateVector3Distance(p, q) > 12.0f * 12.0f;
-                if (!clear) continue;
-                if (spawner->placeOnNode(*car, *n)) {
-                    taken.push_back(p);
-                    ++placed;
-                }
-                break;
-            }
-        }
     }
 
     int activeCars() const {

@@ -214,6 +214,17 @@ std::vector<CarTemplate> carTemplates() {
     return list;
 }
 
+int checkedCarIndex(int carIndex) { return checkedIndex(carIndex); }
+
+void setOwnPlates(CarModel& model, const std::string& text) {
+    // The plate component would copy the player's plate every frame.
+    for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {
+        if (engine::TextMesh3D* t = p->PlateText.get()) t->setText(text);
+        p->setEnabled(false);
+        p->object().destroyComponent(p);
+    }
+}
+
 int dragOpponentCar(int playerCar) {
     const int car = checkedIndex(playerCar);
     return car + 1 < CarCatalogueSize ? car + 1 : car;
@@ -240,11 +251,7 @@ engine::Object& buildDragOpponent(engine::Scene& scene, int carIndex, int player
         colours->Paint.clear();
         colours->Rims.clear();
     }
-    // And plates of its own: the plate component would copy the player's every frame.
-    for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {
-        if (engine::TextMesh3D* text = p->PlateText.get()) text->setText(DragOpponentPlate);
-        p->setEnabled(false);
-    }
+    setOwnPlates(model, DragOpponentPlate);
     return car;
 }
 

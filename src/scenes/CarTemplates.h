@@ -3,6 +3,7 @@
 // carries its own car index, so it loads its own stored torque), model, input bridge, tyre
 // tuning, skid, brake and sensor effects, the shadow, dents and sparks, and the near-miss
 // zone. Display templates: the model only.
+#include <string>
 #include <vector>
 
 #include "engine/core/MathUtil.h"
@@ -16,6 +17,8 @@ class Scene;
 }  // namespace engine
 
 namespace scenes {
+
+class CarModel;
 
 // Names of the parts the templates add to a car.
 inline constexpr const char* BrakeSquealName = "Brake Squeal";
@@ -53,5 +56,11 @@ std::vector<vehicle::CarTemplate> displayCarTemplates();
 
 // The catalogue entry a template of `carIndex` uses.
 const vehicle::CarSpec& catalogueCar(int carIndex);
+// `carIndex` when it names a catalogue car; otherwise logged, and car 0.
+int checkedCarIndex(int carIndex);
+
+// Puts `text` on the model's number plates and stops them copying the player's plate: for
+// the cars that are not the player's.
+void setOwnPlates(CarModel& model, const std::string& text);
 
 }  // namespace scenes

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -10,9 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/Light.h"
-#include "engine/render/TextMesh3D.h"
 #include "menus/CarColor.h"
-#include "menus/NumberPlate.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
@@ -127,13 +124,7 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
     // Paint from the first ten colours of the palette, rims from all of them.
     const engine::Vec4 paint = palette[size_t(engine::Random::range(0, TrafficPaints))];
     compactForTraffic(model, paint, palette[size_t(engine::Random::range(0, int(palette.size())))]);
-    // Traffic carries plates of its own, not the player's.
-    const std::string plate = randomPlate();
-    for (menus::NumberPlate* p : model.object().getComponentsInChildren<menus::NumberPlate>(true)) {
-        if (engine::TextMesh3D* text = p->PlateText.get()) text->setText(plate);
-        p->setEnabled(false);
-        p->object().destroyComponent(p);
-    }
+    setOwnPlates(model, randomPlate());
     // The chassis' own wheel objects carry nothing here.
     for (engine::Object* m : chassis.wheelMeshes) m->destroy();
 
@@ -142,16 +133,10 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
     return car;
 }
 
-int checkedIndex(int carIndex) {
-    if (carIndex >= 0 && carIndex < vehicle::CarCatalogueSize) return carIndex;
-    engine::log::warn("traffic", "there is no car " + std::to_string(carIndex) + " for traffic; using car 0");
-    return 0;
-}
-
 }  // namespace
 
 vehicle::CarTemplate trafficCarTemplate(int carIndex) {
-    const int index = checkedIndex(carIndex);
+    const int index = checkedCarIndex(carIndex);
     const vehicle::CarSpec data = catalogueCar(index);
     return [data, index](engine::Scene& scene, const engine::Vec3& position,
                          const engine::Quat& rotation) -> engine::Object& {

@@ -18,7 +18,11 @@ constexpr float PlayerClearance = 100.0f;
 
 }  // namespace
 
-void ESCheckFlip::start() { player = scene().findWithTag(PlayerTag); }
+void ESCheckFlip::start() {
+    // A traffic car's AI has already found the player when it was switched on.
+    if (auto* ai = getComponent<ESVehicleAI>()) player = ai->player;
+    if (!player) player = scene().findWithTag(PlayerTag);
+}
 
 void ESCheckFlip::update() {
     engine::Object* p = player.get();

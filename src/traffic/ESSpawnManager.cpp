@@ -119,14 +119,15 @@ void ESSpawnManager::place(engine::Object& car, ESVehicleAI& ai, const engine::V
         const engine::Vec3 d = target->transform().position() - pos;
         if (glm::length(d) > 1e-4f) rot = engine::math::lookRotation(glm::normalize(d));
     }
-    car.transform().setPosition(pos);
-    car.transform().setRotation(rot);
     // A recycled car must not bring its last speed to its new place.
     if (auto* body = car.getComponent<engine::RigidBody>()) {
         body->setPosition(pos);
         body->setRotation(rot);
         body->setVelocity(engine::Vec3(0.0f));
         body->setAngularVelocity(engine::Vec3(0.0f));
+    } else {
+        car.transform().setPosition(pos);
+        car.transform().setRotation(rot);
     }
     ai.TargetNode = target;
     ai.trafficlightctrl.reset();

@@ -37,6 +37,17 @@ constexpr float PassedReach = 15.0f;
 
 float sq(float v) { return v * v; }
 
+// The light a zone tagged "TrafficLight" belongs to: on the zone's object, its root or its
+// parent, the last one found winning.
+ESTrafficLghtCtrl* lightOf(engine::Object& zone) {
+    if (!hasTag(zone, LightTag)) return nullptr;
+    ESTrafficLghtCtrl* found = nullptr;
+    for (engine::Object* holder : {&zone, &rootOf(zone), zone.parent()})
+        if (holder)
+            if (auto* light = holder->getComponent<ESTrafficLghtCtrl>()) found = light;
+    return found;
+}
+
 bool isHuman(const engine::Collider& c) {
     return hasTag(c.object(), HumansTag);
 }
@@ -301,7 +312,6 @@ void ESVehicleAI::fixedUpdate() {
     for (auto* list : {&frontwheel, &rearwheel})
         for (auto& w : *list)
             if (w) w->brakeTorque = Brakemul * Brakefroce;
-    findPlayer();
     if (engine::Object* p = player.get();
         p && UCTMath::CalculateVector3Distance(p->transform().position(), transform().position()) > sq(SpawnDistance)) {
         switchOff();
@@ -430,11 +440,7 @@ void ESVehicleAI::Avoid() {
 
 void ESVehicleAI::sensorEnter(engine::Collider& other) {
     engine::Object& o = other.object();
-    if (hasTag(o, LightTag)) {
-        for (engine::Object* holder : {&o, &rootOf(o), o.parent()})
-            if (holder)
-                if (auto* light = holder->getComponent<ESTrafficLghtCtrl>()) trafficlightctrl = light;
-    }
+    if (ESTrafficLghtCtrl* light = lightOf(o)) trafficlightctrl = light;
     engine::Object& root = rootOf(o);
     if (isTagged(o) && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject && !ignores(o)) {
         triggerobjectbraking = true;
@@ -461,9 +467,7 @@ void ESVehicleAI::sensorExit(engine::Collider& other) {
     // Only the light's own zone leaving ends the stop: any other contact ending (a node, the
     // car ahead) must not let the car run the red.
     if (ESTrafficLghtCtrl* light = trafficlightctrl.get()) {
-        engine::Object& o = other.object();
-        if (hasTag(o, LightTag) && (o.getComponent<ESTrafficLghtCtrl>() == light || (o.parent() && o.parent()->getComponent<ESTrafficLghtCtrl>() == light) ||
-                                    rootOf(o).getComponent<ESTrafficLghtCtrl>() == light)) {
+        if (lightOf(other.object()) == light) {
             light->LastVeh = object();
             trafficlightctrl.reset();
             Stop = false;

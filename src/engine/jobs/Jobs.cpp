@@ -69,9 +69,6 @@ tbb::task_arena* currentArena(int& threads) {
     return p.arena.get();
 }
 
-}  // namespace
-
-namespace {
 // Each wake-up hands the workers a short wait that ends as soon as the loop it was meant
 // for begins, so they are running, not asleep, when the loop's pieces arrive.
 std::atomic<uint64_t> wakeCount{0}, loopCount{0};
