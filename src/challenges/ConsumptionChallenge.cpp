@@ -87,8 +87,14 @@ engine::Routine ConsumptionChallenge::openConsEnd() {
 
 void ConsumptionChallenge::setEndData() {
     auto& store = engine::prefs();
-    setText(endConsText, display(consumption));
-    setHighScore();
+    if (store.getFloat(keys::DistanceNow) < minimumKm) {
+        tooShort = true;
+        endCoins = endXp = 0.0f;
+        setText(endConsText, "TOO SHORT");
+    } else {
+        setText(endConsText, display(consumption));
+        setHighScore();
+    }
     const int code = store.getInt(keys::ChallengeType);
     if (code == codes::LowCons) setText(highScoreConsText, display(store.getFloat(keys::highScoreConsLow(track))));
     else if (code == codes::HighCons) setText(highScoreConsText, display(store.getFloat(keys::highScoreConsHigh(track))));

@@ -230,6 +230,7 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
     if (!cm) return;
     challenges::ConsumptionChallenge& run = hud::buildConsumptionHud(scene, pause);
     run.track = map.track;
+    run.minimumKm = map.fuelRunMinimumKm;
     cm->lowCons.emplace_back(run.object());
     cm->highCons.emplace_back(run.object());
     run.object().setActive(false);
