@@ -1,5 +1,6 @@
 #include "challenges/ConsumptionChallenge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,7 +62,7 @@ void ConsumptionChallenge::update() {
 }
 
 void ConsumptionChallenge::setTopData() {
-    setText(topTimer, fmt::timeTenths(timer));
+    setText(topTimer, fmt::timeTenths(std::max(timer, 0.0f)));  // the last frame overshoots zero
     setText(topConsText, display(consumption));
 }
 
