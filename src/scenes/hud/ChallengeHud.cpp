@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/LoadingOverlay.h"
 #include "scenes/hud/HudParts.h"
 
 namespace scenes::hud {
@@ -51,7 +52,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
 
     // Challenge menu: the six buttons in two columns, the description and start below.
     Object& menu = createImage(root, "Challenge Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(720, 520)}, PanelColour).object();
-    hud.menu = &slideAndFadePanel(menu);
+    hud.menu = &modalPanel(menu);
     createText(menu, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(680, 50)}, "CHALLENGES", 38.0f,
                TextAlign::MiddleCenter, AccentColour);
     for (int i = 0; i < 6; ++i) {
@@ -79,7 +80,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
 
     // Parking menu: one task, start or close.
     Object& park = createImage(root, "Parking Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(600, 320)}, PanelColour).object();
-    hud.parking = &slideAndFadePanel(park);
+    hud.parking = &modalPanel(park);
     createText(park, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(560, 50)}, "PARKING CHALLENGE", 34.0f,
                TextAlign::MiddleCenter, AccentColour);
     createText(park, "Info", {Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(540, 110)},
@@ -94,7 +95,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
     hud.parkClose = &parkClose;
 
     // Loading overlay over everything, shown by the manager before a reload.
-    hud.loading = &addLoadingOverlay(root);
+    hud.loading = &buildLoadingCanvas(scene, "Challenge Loading");
 
     manager.challengeMenu = hud.menu;
     manager.parkAnim = hud.parking;

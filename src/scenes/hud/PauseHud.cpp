@@ -13,6 +13,7 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
 #include "menus/PauseMenuREAL.h"
+#include "scenes/LoadingOverlay.h"
 #include "scenes/hud/HudParts.h"
 #include "state/Format.h"
 
@@ -81,7 +82,7 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
                         [](menus::PauseMenuREAL& m) { m.openPause(!m.isPause); });
 
     Object& panel = createImage(root, "Pause Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(1120, 620)}, PanelColour).object();
-    hud.panel = &slideAndFadePanel(panel);
+    hud.panel = &modalPanel(panel);
     createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 18), Vec2(600, 56)}, "PAUSED", 44.0f,
                TextAlign::MiddleCenter, Accent);
 
@@ -139,7 +140,7 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
 
     // The coin shop comes with the store; until then its panel says so.
     Object& shop = createImage(root, "Coin Shop", {Vec2(0.5f), Vec2(0.0f), Vec2(640, 340)}, PanelColour).object();
-    hud.shopPanel = &slideAndFadePanel(shop);
+    hud.shopPanel = &modalPanel(shop);
     createText(shop, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 40), Vec2(600, 70)}, "COIN SHOP", 50.0f,
                TextAlign::MiddleCenter, rgba8(255, 255, 255));
     createText(shop, "Note", {Vec2(0.5f, 0.0f), Vec2(0, 128), Vec2(600, 40)}, "COMING SOON", 30.0f,
@@ -147,7 +148,9 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
     hud.shopClose = &button(shop, "Close", {Vec2(0.5f, 1.0f), Vec2(0, -36), Vec2(240, 64)}, "CLOSE", menu,
                             [](menus::PauseMenuREAL& m) { m.openIAP(); });
 
-    hud.loading = &addLoadingOverlay(root);
+    // The pause button over the panels' backdrops, so it closes what it opened.
+    hud.pause->object().setAsLastSibling();
+    hud.loading = &buildLoadingCanvas(scene, "Pause Loading");
 
     menu.pauseMenu = hud.panel;
     menu.mapCam = *hud.mapCamera;

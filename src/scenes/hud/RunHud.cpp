@@ -67,7 +67,7 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
     hud.warning->object().setActive(false);
 
     Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
-    hud.end = &slideAndFadePanel(panel);
+    hud.end = &modalPanel(panel);
     hud.title = &createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f,
                             TextAlign::MiddleCenter, Accent);
     hud.rows = {row(panel, "Result", resultCaption, 100), row(panel, "Best", "BEST", 150),
