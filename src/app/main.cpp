@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsModule.h"
 #include "scenes/BuildList.h"
+#include "state/StoreSetup.h"
 #include "testbeds/Testbeds.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
                                                         : std::filesystem::path(opt.dataDir);
     engine::platform::setDataFolder(dataDir);
     engine::Prefs& store = engine::prefs();
+    state::configureStore(store);
     if (!store.open(dataDir)) engine::log::warn("app", "the save cannot be opened; playing without saving for now");
 
     if (opt.dumpPrefs) return dumpPrefs(store);

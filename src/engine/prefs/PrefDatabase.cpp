@@ -273,7 +273,8 @@ PrefDatabase::Opened PrefDatabase::open(const std::filesystem::path& file, uint3
     return out;
 }
 
-PrefDatabase::Status PrefDatabase::check(const std::filesystem::path& file, std::string& reason) {
+PrefDatabase::Status PrefDatabase::check(const std::filesystem::path& file, std::string& reason,
+                                         const std::vector<std::string>& required, bool* complete) {
     Connection c;
     const int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -291,6 +292,17 @@ PrefDatabase::Status PrefDatabase::check(const std::filesystem::path& file, std:
     if (!hasTable) {
         reason = "it holds no preference table";
         return Status::Damaged;
+    }
+    if (complete) {
+        Statement count(c.db, "SELECT count(*) FROM prefs");
+        *complete = count.ok() && count.step() == SQLITE_ROW && sqlite3_column_int64(count.get(), 0) > 0;
+        Statement has(c.db, "SELECT 1 FROM prefs WHERE key = ?1");
+        for (const std::string& key : required) {
+            if (!*complete || !has.ok()) break;
+            bindKey(has.get(), key);
+            *complete = has.step() == SQLITE_ROW;
+            sqlite3_reset(has.get());
+        }
     }
     return Status::Ok;
 }
