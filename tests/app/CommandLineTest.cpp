@@ -10,49 +10,14 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/ProgramRun.h"
 #include "support/TestStore.h"
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// Runs the game binary with the arguments (no shell involved) and collects its output.
-ProgramRun runTarmac(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
-    auto outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* o = std::freopen(outPath.c_str(), "w", stdout);
-        FILE* e = std::freopen(errPath.c_str(), "w", stderr);
-        (void)o;
-        (void)e;
-        std::vector<char*> argv;
-        std::string bin = TARMAC_BINARY;
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ProgramRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    return r;
-}
+using app_test::ProgramRun;
+using app_test::runTarmac;
+using app_test::slurp;
 
 }  // namespace
 
