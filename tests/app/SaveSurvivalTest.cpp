@@ -109,10 +109,9 @@ TEST_F(SaveSurvival, DamagedSaveAfterSeveralDrivesComesBackFromARecentBackup) {
     ASSERT_GT(odometer(before), PlayerOdometer + 0.2f) << "three drives moved the odometer";
     prefs_test::writeBytes(file, std::string(8192, 'x'));
 
-    std::string err;
-    const auto after = dumpSave(dir, &err);
-    EXPECT_NE(err.find("restored"), std::string::npos) << err;
-    expectProgress(after, odometer(before));
+    const auto r = runTarmac({"--headless", "--scene", "1", "--seconds", "1", "--data-dir", dir.string()}, dir);
+    EXPECT_NE(r.err.find("restored"), std::string::npos) << r.err;
+    expectProgress(dumpSave(dir), odometer(before));
     fs::remove(replay);
 }
 

@@ -261,6 +261,21 @@ bool Prefs::open(const fs::path& dir, std::string_view fileName) {
     return m.connect();
 }
 
+bool Prefs::readOnly(const fs::path& file, std::string& error) {
+    close();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        error = "there is no save at " + file.string();
+        return false;
+    }
+    if (!PrefDatabase::loadReadOnly(file, impl_->table, error)) {
+        error = "cannot read " + file.string() + ": " + error;
+        return false;
+    }
+    impl_->repairNonFinite();
+    return true;
+}
+
 void Prefs::close() {
     Impl& m = *impl_;
     if (!m.file.empty()) {

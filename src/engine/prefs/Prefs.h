@@ -41,6 +41,10 @@ public:
     // flushed and closed first). A missing file is a new installation: backups are only
     // restored over a damaged file, never over one that was removed on purpose.
     bool open(const std::filesystem::path& dir, std::string_view fileName = "tarmac.db");
+    // Fills the working copy from `file` without opening it for writing or making
+    // anything (a dump of the save); the store then stays memory-only. False, with the
+    // reason, when there is no such file or it is not a sound store.
+    bool readOnly(const std::filesystem::path& file, std::string& error);
     // Flushes, closes the file and empties the working copy. Until the next open() the
     // store lives in memory only and flushes do nothing.
     void close();
