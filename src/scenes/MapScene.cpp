@@ -253,13 +253,21 @@ void offerNoHitRun(engine::Scene& scene) {
 }
 
 // What is left of a map that does not load: a word on screen and the way back.
-void buildMapError(engine::Scene& scene, const std::string& mapPath) {
+void buildMapError(engine::Scene& scene, const std::string& mapPath, const std::vector<maps::Problem>& problems) {
     engine::Object& cam = scene.createObject("Main Camera");
     cam.tag = "MainCamera";
     cam.addComponent<engine::Camera>();
     engine::ui::Canvas& canvas = engine::ui::createCanvas(scene, mapnames::MapError);
     engine::ui::createText(canvas.object(), "Text", {engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(900, 80)},
                            "THIS MAP COULD NOT BE LOADED", 36.0f);
+    // The first reason, on one line; the log has every one of them.
+    if (!problems.empty()) {
+        const maps::Problem& p = problems.front();
+        std::string reason = (p.path.empty() ? "" : p.path + ": ") + p.message;
+        if (reason.size() > 120) reason = reason.substr(0, 117) + "...";
+        engine::ui::createText(canvas.object(), "Reason",
+                               {engine::Vec2(0.5f), engine::Vec2(0.0f, 60.0f), engine::Vec2(1200, 40)}, reason, 22.0f);
+    }
     canvas.object().addComponent<ReturnToMenu>().menuScene = MenuSceneIndex;
     engine::log::error("map", "'" + mapPath + "' did not load; returning to the menu");
 }
@@ -267,9 +275,10 @@ void buildMapError(engine::Scene& scene, const std::string& mapPath) {
 }  // namespace
 
 bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapPath) {
-    const std::optional<maps::MapData> map = maps::loadMap(mapPath);
+    std::vector<maps::Problem> problems;
+    const std::optional<maps::MapData> map = maps::loadMap(mapPath, &problems);
     if (!map) {
-        buildMapError(scene, mapPath);
+        buildMapError(scene, mapPath, problems);
         return false;
     }
     if (map->scene != sceneIndex)

@@ -30,6 +30,7 @@ struct RoutineScheduler::Timer {
     double next;
     float every;
     bool cancelled = false;
+    double inactiveSince = -1.0;  // game time its object went inactive; < 0 while active
 };
 
 RoutineScheduler::RoutineScheduler() = default;
@@ -119,7 +120,15 @@ void RoutineScheduler::tick() {
             t->cancelled = true;
             continue;
         }
-        if (t->owner && !t->owner->object().activeInHierarchy()) continue;
+        if (t->owner && !t->owner->object().activeInHierarchy()) {
+            if (t->inactiveSince < 0.0) t->inactiveSince = Time::time();
+            continue;
+        }
+        // Its due time moves on by the time the object was away, so it keeps its pace.
+        if (t->inactiveSince >= 0.0) {
+            t->next += Time::time() - t->inactiveSince;
+            t->inactiveSince = -1.0;
+        }
         int guard = 0;
         while (!t->cancelled && Time::time() >= t->next - 1e-9 && guard++ < 1000) {
             if (t->every > 0.0f)
