@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "camera/DisplayCameraTouchMove.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -31,6 +33,7 @@
 #include "scenes/GaragePanel.h"
 #include "scenes/OptionsPanel.h"
 #include "state/ControlBindings.h"
+#include "state/Keys.h"
 #include "state/Starter.h"
 
 namespace scenes {
@@ -42,6 +45,29 @@ using namespace engine::ui;
 using namespace menuui;
 
 // ---- 3D showroom ---------------------------------------------------------------------------
+
+// A drag on the showroom, off every button, swings the camera round the turntable: the
+// camera rides on a pivot at the plate's centre, turned by the display orbit while the
+// orbit area (a clear canvas under the menus) is held.
+void addShowroomOrbit(Scene& scene, Object& cameraObject) {
+    Object& pivot = scene.createObject("Showroom Orbit");
+    auto& orbit = pivot.addComponent<camera::DisplayCameraTouchMove>();
+    cameraObject.setParent(&pivot, true);
+    // A finger left on a map's orbit area must not turn the showroom.
+    engine::prefs().deleteKey(keys::Touch);
+    Canvas& area = createCanvas(scene, "Showroom Orbit Area", -10);
+    Button& b = createButton(area.object(), "Orbit Area", {}, "", engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f),
+                             engine::ui::Color(0.0f));
+    rectOf(b.object()).stretch();
+    b.normalColor = b.pressedColor = engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f);  // never seen
+    const engine::Ref<camera::DisplayCameraTouchMove> ref(&orbit);
+    b.onPress.add([ref] {
+        if (auto* o = ref.get()) o->Touched(1);
+    });
+    b.onRelease.add([ref] {
+        if (auto* o = ref.get()) o->Touched(0);
+    });
+}
 
 void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     RenderSettings& rs = RenderSettings::of(scene);
@@ -105,6 +131,7 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     const Vec3 look{-1.7f, 0.55f, 0.0f};
     camObj.transform().localPosition = eye;
     camObj.transform().localRotation = math::lookRotation(glm::normalize(look - eye), Vec3(0.0f, 1.0f, 0.0f));
+    addShowroomOrbit(scene, camObj);
 }
 
 // ---- main menu ----------------------------------------------------------------------------
