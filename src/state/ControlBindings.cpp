@@ -47,6 +47,15 @@ constexpr std::array<ActionInfo, ActionCount> Actions{{
 
 constexpr std::array<const char*, 4> AnalogNames{"TriggerLeft", "TriggerRight", "StickLeft", "StickRight"};
 
+// A bad stored binding is read every frame; it is reported once per action and kind.
+void warnOnce(std::array<bool, ActionCount>& said, Action a, const std::string& text) {
+    bool& done = said[size_t(a)];
+    if (done) return;
+    done = true;
+    engine::log::warn("controls", text);
+}
+std::array<bool, ActionCount> badKeySaid{}, badPadSaid{};
+
 const ActionInfo& info(Action a) { return Actions[size_t(std::clamp(int(a), 0, ActionCount - 1))]; }
 
 float analogValue(PadInput p) {
@@ -74,8 +83,9 @@ Key ControlBindings::key(Action a) {
     if (!store.hasKey(name)) return defaultKey(a);
     const std::string& stored = store.getString(name);
     if (auto k = engine::keyFromName(stored)) return *k;
-    engine::log::warn("controls", "'" + std::string(name.view()) + "' holds '" + stored +
-                                      "', which is no key; using " + keyLabel(defaultKey(a)));
+    warnOnce(badKeySaid, a,
+             "'" + std::string(name.view()) + "' holds '" + stored + "', which is no key; using " +
+                 keyLabel(defaultKey(a)));
     return defaultKey(a);
 }
 
@@ -86,8 +96,9 @@ int ControlBindings::pad(Action a) {
     const std::string& stored = store.getString(name);
     const int p = padFromStoredName(stored);
     if (p == int(PadInput::None) && stored != "None") {
-        engine::log::warn("controls", "'" + std::string(name.view()) + "' holds '" + stored +
-                                          "', which is no pad input; using " + padLabel(defaultPad(a)));
+        warnOnce(badPadSaid, a,
+                 "'" + std::string(name.view()) + "' holds '" + stored + "', which is no pad input; using " +
+                     padLabel(defaultPad(a)));
         return defaultPad(a);
     }
     // An analog input on a press action could never be let go of cleanly.
