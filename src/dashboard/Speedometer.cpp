@@ -1,5 +1,7 @@
 #include "dashboard/Speedometer.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -151,7 +153,11 @@ void Speedometer::updateNeedles() {
     if (Spd > SpdMax) Spd = SpdMax;
     if (Rev > RevMax) Rev = RevMax;
 
-    if (engine::Object* n = NeedleTransform.get()) turnAboutFace(*n, dialAngle(MinAngle, MaxAngle, Rev, RevMax));
+    // The needle reads on the labels' scale (0 to the car's RevNr), not on RevMax: on a
+    // 7,000 rpm dial 5,000 rpm must point at the 5.
+    const float dialTop = RevNr > 0.0f ? RevNr : RevMax;
+    if (engine::Object* n = NeedleTransform.get())
+        turnAboutFace(*n, dialAngle(MinAngle, MaxAngle, std::min(Rev, dialTop), dialTop));
     for (const ImageRef& bar : RevLoad)
         if (engine::ui::Image* img = bar.get()) img->setFillAmount(Rev / 10.0f);
 
@@ -235,9 +241,9 @@ float Speedometer::rangeMetric() {
 void Speedometer::distances() {
     engine::Prefs& store = engine::prefs();
     const float v = store.getFloat(keys::CarSpeed);
-    // The engine's smoothed frame time is real time; scaled by the clock so a paused game
-    // (whose last "CarSpeed" stays in the store) adds no distance.
-    TimeSpent = engine::Time::smoothDeltaTime() * engine::Time::scale() / 60.0f / 60.0f;
+    // The frame's game time: capped like the physics is, so a stall adds no more distance
+    // than the car really drove, and zero while paused (the last "CarSpeed" stays stored).
+    TimeSpent = engine::Time::deltaTime() / 60.0f / 60.0f;
 
     const char* unit = miles_ ? " M" : " KM";
     if (auto* t = totalDistance.get())

@@ -13,6 +13,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Format.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 #include "state/Progression.h"
 
@@ -34,8 +35,8 @@ void PauseMenuREAL::start() {
 }
 
 void PauseMenuREAL::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) {
-        // Escape backs out one level: photo mode to the pause menu, the pause menu to the game.
+    if (state::ControlBindings::down(state::Action::Pause) && !loading_) {
+        // Pause backs out one level: photo mode to the pause menu, the pause menu to the game.
         if (photoMode_) closeScreenshot();
         else openPause(!isPause);
     }

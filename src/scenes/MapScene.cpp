@@ -299,6 +299,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.spawner = spawner;
 
     const hud::ControlsHud controls = hud::buildControlsHud(scene);
+    links.cameraLabel = controls.cameraView;
     const hud::DashboardHud dash = hud::buildDashboardHud(scene);
     // What photo mode hides: the controls and the dashboard.
     dash.uiControls->allUI.emplace_back(controls.canvas->object());

@@ -1,12 +1,15 @@
 #include "scenes/MenuScene.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "camera/DisplayCameraTouchMove.h"
 #include "challenges/ChallengeNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -31,6 +34,8 @@
 #include "scenes/GalleryPanel.h"
 #include "scenes/GaragePanel.h"
 #include "scenes/OptionsPanel.h"
+#include "state/ControlBindings.h"
+#include "state/Keys.h"
 #include "state/Starter.h"
 
 namespace scenes {
@@ -42,6 +47,29 @@ using namespace engine::ui;
 using namespace menuui;
 
 // ---- 3D showroom ---------------------------------------------------------------------------
+
+// A drag on the showroom, off every button, swings the camera round the turntable: the
+// camera rides on a pivot at the plate's centre, turned by the display orbit while the
+// orbit area (a clear canvas under the menus) is held.
+void addShowroomOrbit(Scene& scene, Object& cameraObject) {
+    Object& pivot = scene.createObject("Showroom Orbit");
+    auto& orbit = pivot.addComponent<camera::DisplayCameraTouchMove>();
+    cameraObject.setParent(&pivot, true);
+    // A finger left on a map's orbit area must not turn the showroom.
+    engine::prefs().deleteKey(keys::Touch);
+    Canvas& area = createCanvas(scene, "Showroom Orbit Area", -10);
+    Button& b = createButton(area.object(), "Orbit Area", {}, "", engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f),
+                             engine::ui::Color(0.0f));
+    rectOf(b.object()).stretch();
+    b.normalColor = b.pressedColor = engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f);  // never seen
+    const engine::Ref<camera::DisplayCameraTouchMove> ref(&orbit);
+    b.onPress.add([ref] {
+        if (auto* o = ref.get()) o->Touched(1);
+    });
+    b.onRelease.add([ref] {
+        if (auto* o = ref.get()) o->Touched(0);
+    });
+}
 
 void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     RenderSettings& rs = RenderSettings::of(scene);
@@ -105,6 +133,7 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     const Vec3 look{-1.7f, 0.55f, 0.0f};
     camObj.transform().localPosition = eye;
     camObj.transform().localRotation = math::lookRotation(glm::normalize(look - eye), Vec3(0.0f, 1.0f, 0.0f));
+    addShowroomOrbit(scene, camObj);
 }
 
 // ---- main menu ----------------------------------------------------------------------------
@@ -179,20 +208,44 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     out.about = &menuButton(column, menunames::AboutButton, topLeft(0, 330, 420, 76), "ABOUT", ButtonDark, 32.0f, true);
 
     // Help overlay over the showroom, hidden until "?" is pressed.
-    Image& help2 = createImage(root, menunames::Instructions, at(Vec2(1.0f, 0.5f), -40, 60, 560, 370), PanelDark);
+    Image& help2 = createImage(root, menunames::Instructions, at(Vec2(1.0f, 0.5f), -40, 100, 620, 460), PanelDark);
     Object& ins = help2.object();
-    createImage(ins, "Strip", topLeft(0, 0, 560, 4), Accent);
-    label(ins, "Title", topLeft(32, 22, 500, 50), "HOW TO DRIVE", 34.0f, TextAlign::MiddleLeft, White, true);
-    const char* rows[][2] = {{"W / S", "Throttle and brake"},      {"A / D", "Steer left and right"},
-                             {"F / R", "Select drive or reverse"}, {"G", "Sport mode"},
-                             {"C", "Next camera view"}};
-    float y = 90.0f;
-    for (auto& r : rows) {
-        label(ins, std::string("Key ") + r[0], topLeft(32, y, 110, 36), r[0], 24.0f, TextAlign::MiddleLeft, Accent, true);
-        label(ins, std::string("Does ") + r[0], topLeft(150, y, 380, 36), r[1], 24.0f, TextAlign::MiddleLeft, White);
-        y += 40.0f;
+    createImage(ins, "Strip", topLeft(0, 0, 620, 4), Accent);
+    label(ins, "Title", topLeft(32, 22, 560, 50), "HOW TO DRIVE", 34.0f, TextAlign::MiddleLeft, White, true);
+    // The player's own bindings, keyboard and pad, as the controls page set them.
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    struct Row {
+        Action first;
+        std::optional<Action> second;
+        const char* does;
+    };
+    const Row rows[] = {{Action::Throttle, Action::Brake, "Throttle and brake"},
+                        {Action::SteerLeft, Action::SteerRight, "Steer left and right"},
+                        {Action::Drive, Action::Reverse, "Drive or reverse"},
+                        {Action::Sport, std::nullopt, "Sport mode"},
+                        {Action::Handbrake, std::nullopt, "Handbrake"},
+                        {Action::Camera, std::nullopt, "Next camera view"},
+                        {Action::Pause, std::nullopt, "Pause"}};
+    float y = 86.0f;
+    label(ins, "Keys Heading", topLeft(32, y, 120, 28), "KEYS", 18.0f, TextAlign::MiddleLeft, Muted, true);
+    label(ins, "Pad Heading", topLeft(160, y, 200, 28), "GAMEPAD", 18.0f, TextAlign::MiddleLeft, Muted, true);
+    y += 30.0f;
+    for (const Row& r : rows) {
+        const bool sticks = r.first == Action::SteerLeft;
+        std::string keys = Bindings::keyLabel(Bindings::key(r.first));
+        std::string pad = sticks ? "LEFT STICK" : Bindings::padLabel(Bindings::pad(r.first));
+        if (r.second) {
+            keys += " / " + Bindings::keyLabel(Bindings::key(*r.second));
+            if (!sticks) pad += " / " + Bindings::padLabel(Bindings::pad(*r.second));
+        }
+        const std::string name = Bindings::actionLabel(r.first);
+        label(ins, "Key " + name, topLeft(32, y, 125, 34), keys, 21.0f, TextAlign::MiddleLeft, Accent, true);
+        label(ins, "Pad " + name, topLeft(160, y, 210, 34), pad, 18.0f, TextAlign::MiddleLeft, Accent, true);
+        label(ins, "Does " + name, topLeft(375, y, 235, 34), r.does, 19.0f, TextAlign::MiddleLeft, White);
+        y += 38.0f;
     }
-    Text& more = label(ins, "Challenges", topLeft(32, y + 8, 500, 70),
+    Text& more = label(ins, "Challenges", topLeft(32, y + 8, 560, 60),
                        "Stop inside a challenge zone on the map to pick a challenge. Press ? again to close.", 19.0f,
                        TextAlign::UpperLeft, Muted);
     more.wordWrap = true;
