@@ -319,6 +319,36 @@ TEST_F(GlFrame, TargetDrawnOnlyWhileShownNeverShowsAnOldPicture) {
     EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8)) << "then the fresh picture";
 }
 
+// A slow screen's camera draws one frame in N; in between the screen keeps its picture,
+// and a screen coming back into view gets a fresh one at once.
+TEST_F(GlFrame, SlowScreenRedrawsEveryNthFrameAndKeepsItsPicture) {
+    orthoCamera().depth = 1;
+    Camera& rtCam = targetCamera(Vec4(0, 0, 1, 1));
+    rtCam.onlyWhenShown = true;
+    rtCam.refreshEvery = 3;
+    MeshRenderer& screen = screenShowing(rtCam.targetTexture, shapes::quad(4.0f, 4.0f), Vec3(0), Vec4(1, 1, 1, 1));
+    frame();
+    int drawn = 0;
+    for (int i = 0; i < 9; ++i) {
+        frame();
+        drawn += module_->stats().cameras - 1;
+        EXPECT_TRUE(isColour(at(160, 120), {0, 0, 255}, 8)) << "frame " << i;
+    }
+    EXPECT_EQ(drawn, 3);
+    // A change shows within the refresh period.
+    rtCam.backgroundColour = Vec4(0, 1, 0, 1);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(isColour(at(160, 120), {0, 255, 0}, 8));
+    // Hidden, then shown again: drawn the first frame it can be, whatever the count says.
+    screen.object().setActive(false);
+    for (int i = 0; i < 2; ++i) frame();
+    rtCam.backgroundColour = Vec4(1, 1, 0, 1);
+    screen.object().setActive(true);
+    frame();
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8));
+}
+
 // UI drawn 1:1 in window pixels over a mid-grey clear. Anything drawn in white over it may
 // only lighten the grey: a darker pixel is a fringe (the colour of transparent texels leaking
 // in through filtering, or blending the wrong way).

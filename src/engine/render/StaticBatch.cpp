@@ -93,21 +93,27 @@ struct Batch {
 
 }  // namespace
 
-StaticBatchResult batchStatic(Scene& scene, const std::vector<Object*>& roots, float cellSize, Object* parent) {
+std::vector<MeshRenderer*> staticRenderers(const std::vector<Object*>& roots) {
+    std::vector<MeshRenderer*> out;
+    for (Object* r : roots)
+        if (r) gather(*r, out);
+    return out;
+}
+
+StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& renderers, float cellSize,
+                              Object* parent) {
     StaticBatchResult result;
     if (!(cellSize > 0.0f) || !std::isfinite(cellSize)) {
         log::warn("render", "static batching needs a positive cell size; scenery left as it is");
         return result;
     }
-    std::vector<MeshRenderer*> renderers;
-    for (Object* r : roots)
-        if (r) gather(*r, renderers);
     if (renderers.empty()) return result;
 
     std::vector<Material> looks;
     std::map<Key, Batch> batches;
     WorldMesh w;
     for (MeshRenderer* r : renderers) {
+        if (!r || !batchable(*r)) continue;
         const Mesh& m = *r->mesh();
         if (!m.validate("static batch")) continue;  // drawn by itself, as the renderer would try
         int look = 0;

@@ -17,8 +17,19 @@ struct StaticBatchResult {
     int batches = 0;  // renderers made
 };
 
-// Renderers that are left alone: inactive or disabled ones, those with distance stand-ins,
-// blended materials (they are sorted one by one) and screens showing a camera.
-StaticBatchResult batchStatic(Scene& scene, const std::vector<Object*>& roots, float cellSize, Object* parent = nullptr);
+class MeshRenderer;
+
+// The renderers under the roots that can be merged. Left alone: inactive or disabled ones,
+// those with distance stand-ins, blended materials (they are sorted one by one) and screens
+// showing a camera.
+std::vector<MeshRenderer*> staticRenderers(const std::vector<Object*>& roots);
+// Merges the given renderers (those that can be, as above) into batches under `parent`,
+// which must sit at the world origin (else the batches go to the top level).
+StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& renderers, float cellSize,
+                              Object* parent = nullptr);
+inline StaticBatchResult batchStatic(Scene& scene, const std::vector<Object*>& roots, float cellSize,
+                                     Object* parent = nullptr) {
+    return batchStatic(scene, staticRenderers(roots), cellSize, parent);
+}
 
 }  // namespace engine

@@ -292,11 +292,15 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildTrafficLights(scene, net, world);
     buildNodes(scene, map, net, world);
     buildTrafficPlaces(scene, root, map, net, surface, world);
-    // The scenery that never moves nor hides, merged into a few meshes per cell.
+    // The scenery that never moves nor hides, merged into a few meshes per cell: the
+    // roads, buildings and props, and the light poles (not their lamps, which switch).
     std::vector<Object*> still;
     for (const char* name : {"Roads", "Buildings", "Trees", "Street Furniture"})
         if (Object* o = root.findChild(name)) still.push_back(o);
-    engine::batchStatic(scene, still, StaticCellSize, &root);
+    std::vector<engine::MeshRenderer*> renderers = engine::staticRenderers(still);
+    for (const auto& head : world.trafficLights)
+        if (auto* pole = head->getComponent<engine::MeshRenderer>()) renderers.push_back(pole);
+    engine::batchStatic(scene, renderers, StaticCellSize, &root);
     return world;
 }
 
