@@ -19,7 +19,7 @@ void Object::addComponentInternal(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         detail::safeCall("awake", name, [&] { raw->awake(); });
         if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enableCalled_) {
-            raw->enableCalled_ = true;
+            raw->setEnableCalled(true);
             detail::safeCall("onEnable", name, [&] { raw->onEnable(); });
         }
     }
@@ -47,12 +47,12 @@ void Object::refreshHierarchy(bool parentActive) {
                         detail::safeCall("awake", name, [&] { c->awake(); });
                     }
                     if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_) {
-                        c->enableCalled_ = true;
+                        c->setEnableCalled(true);
                         detail::safeCall("onEnable", name, [&] { c->onEnable(); });
                     }
                 } else {
                     if (c->enableCalled_) {
-                        c->enableCalled_ = false;
+                        c->setEnableCalled(false);
                         detail::safeCall("onDisable", name, [&] { c->onDisable(); });
                     }
                     scene_->routines().stopOwner(c);

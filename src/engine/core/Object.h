@@ -124,6 +124,7 @@ T& Object::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->phases_ = detail::hookMask<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         c->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));
