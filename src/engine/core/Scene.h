@@ -67,6 +67,9 @@ public:
 
     size_t componentCount() const;
 
+    // Moves the roots kept across loads (Object::dontDestroyOnLoad) into the next scene.
+    void moveKeptObjectsTo(Scene& next);
+
 private:
     friend class Object;
     friend class Component;
@@ -79,6 +82,7 @@ private:
     void teardownComponent(Component& c);
     void removeFromParent(Object& o);
     void mergeAdded();
+    void rehome(Object& o, Scene& next);
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed

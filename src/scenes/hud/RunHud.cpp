@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/UiFactory.h"
 #include "menus/PauseMenuREAL.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/HudParts.h"
 
 namespace scenes::hud {
@@ -73,6 +74,8 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
         m.delChal();
     });
     button("Main Menu", "MAIN MENU", 195, [](menus::PauseMenuREAL& m) { m.goToMenu(); });
+    // A bonus for watching a video, once per run.
+    addRewardButton(panel, "Run Reward", {Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(260, 56)}, RunEndReward);
     return hud;
 }
 
