@@ -54,7 +54,7 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
                               TextAlign::MiddleCenter, rgba8(255, 80, 60));
     hud.warning->object().setActive(false);
 
-    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
+    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 520)}, PanelColour).object();
     hud.end = &slideAndFadePanel(panel);
     hud.title = &createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f,
                             TextAlign::MiddleCenter, Accent);
