@@ -1,5 +1,6 @@
 #include "services/ServiceOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/LocalAdProvider.h"
@@ -70,10 +71,16 @@ void ServiceOverlay::showGames() {
     } else if (now == Overlay::Leaderboard) {
         setText(leaderboardTitle, g->leaderboardTitle());
         const auto rows = g->leaderboardRows(g->shownLeaderboard());
-        for (size_t i = 0; i < boardNames.size() && i < boardScores.size(); ++i) {
-            const bool has = i < rows.size();
-            setText(boardNames[i], has ? std::to_string(i + 1) + ".  " + rows[i].name + (rows[i].player ? "  (YOU)" : "") : "");
-            setText(boardScores[i], has ? "LEVEL " + fmt::grouped0(float(rows[i].score)) : "");
+        const size_t slots = std::min(boardNames.size(), boardScores.size());
+        // The player's own row always shows: below the slots, it takes the last one.
+        size_t player = rows.size();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].player) player = i;
+        for (size_t i = 0; i < slots; ++i) {
+            const size_t r = (i + 1 == slots && player >= slots && player < rows.size()) ? player : i;
+            const bool has = r < rows.size();
+            setText(boardNames[i], has ? std::to_string(r + 1) + ".  " + rows[r].name + (rows[r].player ? "  (YOU)" : "") : "");
+            setText(boardScores[i], has ? "LEVEL " + fmt::grouped0(float(rows[r].score)) : "");
         }
     }
 }

@@ -61,6 +61,8 @@ TEST_F(AdReward, AVideoWatchedToTheEndPaysOnlyTheButtonPressedAndOnlyOnce) {
     EXPECT_TRUE(visible("Sponsor Card"));
     EXPECT_FALSE(visible("Skip")) << "no skip in the first two seconds";
     EXPECT_EQ(earned(), 0.0f);
+    tap("Reward B", 0.0);
+    EXPECT_FALSE(button("Reward B").waitingForVideo()) << "the card covers the screen: nothing under it takes a tap";
 
     wait(5.1);
     EXPECT_FALSE(svc().ads.playing());

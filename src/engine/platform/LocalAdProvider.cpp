@@ -79,7 +79,7 @@ void LocalAdProvider::finish(ShowResult result) {
 void LocalAdProvider::endFrame() {
     if (!initialized_) return;
     if (!playing_) {
-        if (!readyAnnounced_ && isReady(*options_.placements.begin())) {
+        if (!readyAnnounced_ && !options_.placements.empty() && isReady(*options_.placements.begin())) {
             readyAnnounced_ = true;
             for (const std::string& p : options_.placements) notify([&](AdListener& l) { l.onAdReady(p); });
         }
