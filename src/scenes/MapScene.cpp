@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/MapSceneLinks.h"
+#include "scenes/ZoneMarkers.h"
 #include "scenes/hud/ChallengeHud.h"
 #include "scenes/hud/ControlsHud.h"
 #include "dashboard/CarUIControls.h"
@@ -231,6 +232,7 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
     if (!cm) return;
     challenges::ConsumptionChallenge& run = hud::buildConsumptionHud(scene, pause);
     run.track = map.track;
+    run.minimumKm = map.fuelRunMinimumKm;
     cm->lowCons.emplace_back(run.object());
     cm->highCons.emplace_back(run.object());
     run.object().setActive(false);
@@ -305,6 +307,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
+    addZoneMarkers(scene, zoneMarkers(world), pause);
     addDistanceRuns(scene, *map, *pause.menu);
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "challenges/ChallengeNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -203,9 +204,10 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
 // ---- map selection -------------------------------------------------------------------------
 
 // Challenge kinds in tick order: the map selection's list.
-const char* const ChallengeKinds[] = {"CHECKPOINT RACE",     "DRAG RACE", "LOWEST CONSUMPTION",
-                                      "HIGHEST CONSUMPTION", "DISTANCE",  "DISTANCE, NO CONTACT",
-                                      "PARKING"};
+const char* const ChallengeKinds[] = {
+    challenges::challengeName(1).data(), challenges::challengeName(2).data(), challenges::challengeName(3).data(),
+    challenges::challengeName(4).data(), challenges::challengeName(5).data(), challenges::challengeName(6).data(),
+    challenges::challengeName(7).data()};
 
 struct DriveParts {
     PanelAnimator* panel = nullptr;

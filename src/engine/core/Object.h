@@ -60,6 +60,8 @@ public:
     Object* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     // Moves the object under another parent (nullptr: to the scene root).
     void setParent(Object* newParent, bool worldPositionStays = true);
+    // Moves the object to the end of its parent's children: UI siblings draw in that order.
+    void setAsLastSibling();
     Object& createChild(std::string childName);
     // Child by name, or by a path of names separated by '/'.
     Object* findChild(std::string_view path) const;

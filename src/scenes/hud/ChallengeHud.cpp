@@ -1,5 +1,6 @@
 #include "scenes/hud/ChallengeHud.h"
 
+#include "challenges/ChallengeNames.h"
 #include "challenges/ChallengesManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -15,7 +16,8 @@ using engine::Vec2;
 using namespace engine::ui;
 
 const std::array<const char*, 6> ChallengeNames = {
-    "CHECKPOINT RACE", "DRAG RACE", "ECO RUN", "FUEL BURN", "DISTANCE RUN", "CLEAN DISTANCE",
+    challenges::challengeName(1).data(), challenges::challengeName(2).data(), challenges::challengeName(3).data(),
+    challenges::challengeName(4).data(), challenges::challengeName(5).data(), challenges::challengeName(6).data(),
 };
 
 const std::array<const char*, 6> ChallengeDescriptions = {

@@ -92,6 +92,7 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
     createImage(panel, "Map Frame", {Vec2(0.0f), Vec2(36, 86), Vec2(MapWidth + 8, MapHeight + 8)}, rgba8(70, 74, 82));
     // White: the picture shows as drawn (until its first frame the frame under it shows).
     Image& map = createImage(panel, "Map", {Vec2(0.0f), Vec2(40, 90), Vec2(MapWidth, MapHeight)});
+    hud.map = &map;
     // The camera stands over the car, so the car is the middle of the picture.
     createImage(map.object(), "Car Ring", {Vec2(0.5f), Vec2(0.0f), Vec2(22, 22)}, rgba8(20, 20, 20)).raycastTarget =
         false;
