@@ -66,6 +66,23 @@ TEST_F(KeptServices, TheMenuCoinShopSellsThroughTheConfirmDialog) {
     EXPECT_EQ(store->getFloat(keys::Coins), coins + 100000.0f);
 }
 
+TEST_F(KeptServices, TheInterstitialOnTheWayToTheMenuPlaysOnOverTheSceneSwitch) {
+    scenes::registerBuildList();
+    services_ = std::make_unique<services::LocalServices>(quickOptions());
+    services_->attach(eng);
+    load(2);
+    wait(0.6);
+    tap("Pause", 0.3);
+    tap("Main Menu", 0.1);
+    ASSERT_TRUE(svc().ads.playing());
+    wait(4.6);  // the menu loads 4.5 s after the press; the card plays 5 s
+    ASSERT_EQ(eng.scenes().activeIndex(), 1);
+    EXPECT_TRUE(svc().ads.playing());
+    EXPECT_TRUE(visible("Sponsor Card")) << "the menu's overlay shows the card still playing";
+    wait(0.6);
+    EXPECT_FALSE(visible("Sponsor Card"));
+}
+
 // The map's pause menu and a run's end panel, as the map scene builds them.
 class MapPanels : public ServicesTest {
 protected:
