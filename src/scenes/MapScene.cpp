@@ -25,6 +25,7 @@
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
 #include "scenes/hud/NearMissHud.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
@@ -323,6 +324,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addCheckpointRace(scene, *map, world, *pause.menu);
     addDragRace(scene, *map, world, *pause.menu);
     offerNoHitRun(scene);
+    buildServiceOverlay(scene);
     return true;
 }
 

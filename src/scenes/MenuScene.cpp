@@ -30,6 +30,7 @@
 #include "menus/Turntable.h"
 #include "scenes/MapPictures.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/AboutPanel.h"
 #include "scenes/GalleryPanel.h"
 #include "scenes/GaragePanel.h"
@@ -254,18 +255,6 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
 }
 
 // A stand-in for a panel that comes later: title, a note and its back button.
-PanelAnimator& placeholderPanel(Object& root, const std::string& name, const std::string& title, Button*& back) {
-    Object& panel = fullPanel(root, name);
-    PanelAnimator& anim = makePanel(panel, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f, 0.5f), 0, 0, 640, 340), PanelDark);
-    createImage(card.object(), "Strip", topLeft(0, 0, 640, 4), Accent);
-    label(card.object(), "Title", at(Vec2(0.5f, 0.0f), 0, 40, 600, 70), title, 56.0f, TextAlign::MiddleCenter, White, true);
-    label(card.object(), "Note", at(Vec2(0.5f, 0.0f), 0, 128, 600, 40), "COMING SOON", 30.0f, TextAlign::MiddleCenter,
-          Accent, true);
-    back = &menuButton(card.object(), name + "Back", at(Vec2(0.5f, 1.0f), 0, -36, 260, 72), "BACK", ButtonDark, 30.0f);
-    return anim;
-}
-
 // ---- map selection -------------------------------------------------------------------------
 
 // Challenge kinds in tick order: the map selection's list.
@@ -387,9 +376,15 @@ void buildMenu(Scene& scene) {
     anim.garageMenu = buildGaragePanel(root, anim, *display).panel;
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = buildAboutPanel(root, anim).panel;
-    // The coin shop comes with the store; until then its panel says so, over the garage.
-    Button* shopBack = nullptr;
-    anim.iapMenu = &placeholderPanel(root, "CoinShop", "COIN SHOP", shopBack);
+    // The coin shop, over the main menu or the garage.
+    const CoinShop shop = buildCoinShop(root, [](Object& o) -> PanelAnimator& {
+        return makePanel(o, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
+    });
+    anim.iapMenu = shop.panel;
+    buildGamesButtons(mm.bg->object(), at(Vec2(1.0f, 0.0f), -40, 236, 220, 110));
+    Button& shopButton = menuButton(mm.bg->object(), "ShopButton", at(Vec2(1.0f, 0.0f), -40, 356, 220, 56),
+                                    "COIN SHOP", AccentDark, 24.0f);
+    onClick(shopButton, anim, &menus::MainMenuAnimations::iapOpen);
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
@@ -413,10 +408,11 @@ void buildMenu(Scene& scene) {
     onClick(*drive.play, dm, &menus::DriveMenu::playMap);
     onClick(*drive.back, dm, &menus::DriveMenu::goBack);
 
-    onClick(*shopBack, anim, &menus::MainMenuAnimations::iapOpen);
+    onClick(*shop.close, anim, &menus::MainMenuAnimations::iapOpen);
     // The photo gallery, opened from beside the help button.
     menus::ScreenshotGallery& gallery = buildGalleryPanel(root, menuObj);
     onClick(*mm.photos, gallery, &menus::ScreenshotGallery::openGallery);
+    buildServiceOverlay(scene);
 }
 
 }  // namespace scenes

@@ -186,4 +186,9 @@ Object& Object::clone(Object* newParent) const {
     return copy;
 }
 
+void Object::dontDestroyOnLoad() {
+    if (parent_) setParent(nullptr);
+    keep_ = true;
+}
+
 }  // namespace engine

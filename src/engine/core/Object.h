@@ -86,6 +86,12 @@ public:
     void destroy(float delay = 0.0f);
     bool destroyPending() const { return destroyPending_; }
 
+    // Keeps this object (moved to the scene root) alive across scene switches: it moves into
+    // each new scene with its components and routines. For logic objects: parts that live
+    // in a scene's systems (colliders, widgets) stay behind with their scene.
+    void dontDestroyOnLoad();
+    bool keptAcrossLoads() const { return keep_; }
+
     // Deep copy of this tree into the same scene, under `newParent` (nullptr: root).
     Object& clone(Object* newParent = nullptr) const;
 
@@ -106,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool keep_ = false;
 };
 
 // Destroys an object that may already be gone.

@@ -14,6 +14,7 @@
 #include "engine/ui/UiFactory.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/LoadingOverlay.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/HudParts.h"
 #include "state/Format.h"
 
@@ -138,15 +139,14 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
         menu.screenshotElements.emplace_back(&b->object());
     }
 
-    // The coin shop comes with the store; until then its panel says so.
-    Object& shop = createImage(root, "Coin Shop", {Vec2(0.5f), Vec2(0.0f), Vec2(640, 340)}, PanelColour).object();
-    hud.shopPanel = &modalPanel(shop);
-    createText(shop, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 40), Vec2(600, 70)}, "COIN SHOP", 50.0f,
-               TextAlign::MiddleCenter, rgba8(255, 255, 255));
-    createText(shop, "Note", {Vec2(0.5f, 0.0f), Vec2(0, 128), Vec2(600, 40)}, "COMING SOON", 30.0f,
-               TextAlign::MiddleCenter, Accent);
-    hud.shopClose = &button(shop, "Close", {Vec2(0.5f, 1.0f), Vec2(0, -36), Vec2(240, 64)}, "CLOSE", menu,
-                            [](menus::PauseMenuREAL& m) { m.openIAP(); });
+    // The coin shop over the pause menu.
+    const CoinShop shop = buildCoinShop(root, modalPanel);
+    hud.shopPanel = shop.panel;
+    hud.shopClose = shop.close;
+    engine::Ref<menus::PauseMenuREAL> ref(&menu);
+    shop.close->onClick.add([ref] {
+        if (ref) ref->openIAP();
+    });
 
     // The pause button over the panels' backdrops, so it closes what it opened.
     hud.pause->object().setAsLastSibling();

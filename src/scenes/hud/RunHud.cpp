@@ -18,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiFactory.h"
 #include "menus/PauseMenuREAL.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/HudParts.h"
 #include "state/Keys.h"
 
@@ -66,7 +67,7 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
                               TextAlign::MiddleCenter, rgba8(255, 80, 60));
     hud.warning->object().setActive(false);
 
-    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
+    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 520)}, PanelColour).object();
     hud.end = &modalPanel(panel);
     hud.title = &createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f,
                             TextAlign::MiddleCenter, Accent);
@@ -86,6 +87,8 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
         m.delChal();
     });
     button("Main Menu", "MAIN MENU", 195, [](menus::PauseMenuREAL& m) { m.goToMenu(); });
+    // A bonus for watching a video, once per run.
+    addRewardButton(panel, "Run Reward", {Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(260, 56)}, RunEndReward);
     return hud;
 }
 
