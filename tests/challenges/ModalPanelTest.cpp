@@ -97,7 +97,8 @@ TEST_F(ZoneMenuOnTheMap, TheChallengeStartLoadsBehindAScreenOverTheWholeHud) {
     auto* canvas = loading->getComponentInParent<engine::ui::Canvas>();
     ASSERT_NE(canvas, nullptr);
     for (auto* other : scene->findComponents<engine::ui::Canvas>(true))
-        if (!other->object().getComponentInChildren<menus::LoadingMenu>(true))
+        // The sponsor card and the store's dialogs play over a loading screen.
+        if (!other->object().getComponentInChildren<menus::LoadingMenu>(true) && other->object().name != "Service Overlay")
             EXPECT_LT(other->sortOrder, canvas->sortOrder) << other->object().name << " would show over it";
     EXPECT_FALSE(loading->activeSelf());
 }
