@@ -397,10 +397,10 @@ void buildMenu(Scene& scene) {
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = buildAboutPanel(root, anim).panel;
     // The coin shop, over the main menu or the garage.
-    const CoinShop shop = buildCoinShop(root, [](Object& o) -> PanelAnimator& {
-        return makePanel(o, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
-    });
+    const CoinShop shop = buildCoinShop(root, hud::modalPanel);
     anim.iapMenu = shop.panel;
+    // The garage's reason for opening the shop shows over it.
+    if (Object* why = root.findChild("RefusalText")) why->setAsLastSibling();
     buildGamesButtons(mm.bg->object(), at(Vec2(1.0f, 0.0f), -40, 270, 220, 110));
     Button& shopButton = menuButton(mm.bg->object(), "ShopButton", at(Vec2(1.0f, 0.0f), -40, 390, 220, 56),
                                     "COIN SHOP", AccentDark, 24.0f);
