@@ -37,6 +37,7 @@ void MainMenu::clickOPTIONS() {
     if (MainMenuAnimations* a = anim.get()) {
         a->optionsAnim();
         a->ButtonsMain();
+        a->bgMain();  // the options card would sit over the title and the player card
     }
 }
 

@@ -124,12 +124,15 @@ void OptionsMenu::pageSwitch() {
     playClick();
     index = index == 1 ? 0 : 1;
     showOnly(pages, index);
+    // The button names the page it leads to.
+    if (engine::ui::Text* t = pageLabel.get()) t->text = index == 0 ? MorePage : FirstPage;
 }
 
 void OptionsMenu::goBack() {
     if (MainMenuAnimations* a = anim.get()) {
         a->optionsAnim();
         a->ButtonsMain();
+        a->bgMain();
     }
     // An emptied field keeps what was stored.
     auto& store = engine::prefs();
@@ -145,6 +148,7 @@ void OptionsMenu::remapRefs(const engine::CloneMap& map) {
     for (auto& r : resolution) map.remap(r);
     for (auto& r : units) map.remap(r);
     for (auto& r : pages) map.remap(r);
+    map.remap(pageLabel);
     for (auto& r : traffic) map.remap(r);
     map.remap(nicknameInput);
     map.remap(plateInput);

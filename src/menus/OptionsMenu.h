@@ -30,6 +30,9 @@ public:
     std::array<engine::Ref<engine::Object>, 3> resolution;
     Icons2 units;
     Icons2 pages;
+    engine::Ref<engine::ui::Text> pageLabel;  // the page button's label
+    static constexpr const char* MorePage = "MORE OPTIONS";
+    static constexpr const char* FirstPage = "DRIVING OPTIONS";
     // One per traffic density OFF, LOW, NORMAL, HIGH.
     std::array<engine::Ref<engine::Object>, 4> traffic;
     int index = 0;

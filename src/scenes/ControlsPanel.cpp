@@ -37,7 +37,7 @@ menus::ControlsMenu& buildControlsPanel(Object& root, AudioSource* click) {
     menu.panel = anim;
     if (click) menu.click = *click;
 
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), rgba8(12, 14, 22, 250));
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), CardDark);
     Object& c = card.object();
     createImage(c, "Strip", topLeft(0, 0, CardW, 4), Accent);
     label(c, "Title", topLeft(ColumnX, 20, 500, 60), "CONTROLS", 46.0f, TextAlign::MiddleLeft, White, true);

@@ -69,7 +69,7 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     menu.click = anim.click;
 
     // Nearly opaque: the main menu's title and player card stay behind it.
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), rgba8(12, 14, 22, 248));
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), CardDark);
     Object& c = card.object();
     createImage(c, "Strip", topLeft(0, 0, CardW, 4), Accent);
     label(c, "Title", topLeft(RowX, 24, 500, 64), "OPTIONS", 48.0f, TextAlign::MiddleLeft, White, true);
@@ -109,9 +109,10 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     menu.plateInput = textRow(game, "PLATE", 3 * RowStep, state::PlateLength);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
-    onClick(menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72), "MORE OPTIONS", ButtonDark,
-                       26.0f, true),
-            menu, &menus::OptionsMenu::pageSwitch);
+    Button& page = menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72),
+                              menus::OptionsMenu::MorePage, ButtonDark, 26.0f, true);
+    if (Object* t = page.object().findChild("Text")) menu.pageLabel = t->getComponent<Text>();
+    onClick(page, menu, &menus::OptionsMenu::pageSwitch);
     // The key and gamepad bindings, on a page of their own over this one.
     menus::ControlsMenu& controls = buildControlsPanel(root, anim.click.get());
     onClick(menuButton(c, "OptionsMenuControls", at(Vec2(0.5f, 1.0f), 10, -36, 190, 72), "CONTROLS", ButtonDark, 24.0f,

@@ -164,7 +164,7 @@ TEST_F(MainMenuTest, EveryPanelsBackButtonRestoresTheMainMenu) {
     const Case cases[] = {
         {names::DriveButton, names::DriveMenu, names::DriveBackButton, false},
         {names::GarageButton, "GarageMenu", "GarageMenuBack", true},
-        {names::OptionsButton, "OptionsMenu", "OptionsMenuBack", false},
+        {names::OptionsButton, "OptionsMenu", "OptionsMenuBack", true},
         {names::AboutButton, "AboutMenu", "AboutMenuBack", false},
     };
     startMenu();

@@ -110,8 +110,10 @@ TEST_F(OptionsMenuTest, PercentHalvesGoToTheEvenNeighbour) {
 TEST_F(OptionsMenuTest, GraphicsChoiceAppliesItsQualityAtOnce) {
     store->setInt(keys::Resolution, 1);
     openOptions();
+    EXPECT_EQ(options().pageLabel->text, "MORE OPTIONS");
     tap("OptionsMenuPage", 0.0);
     ASSERT_EQ(options().index, 1);
+    EXPECT_EQ(options().pageLabel->text, "DRIVING OPTIONS") << "the button names the page it leads to";
     EXPECT_EQ(shownChoice("GRAPHICS", 3), 1);
     const std::pair<int, int> steps[] = {{2, 0}, {0, 2}, {1, 3}};
     for (auto [choice, level] : steps) {
@@ -122,6 +124,7 @@ TEST_F(OptionsMenuTest, GraphicsChoiceAppliesItsQualityAtOnce) {
     }
     tap("OptionsMenuPage", 0.0);
     EXPECT_EQ(options().index, 0);
+    EXPECT_EQ(options().pageLabel->text, "MORE OPTIONS");
     EXPECT_TRUE(scene().find("STEERING")) << "page one again";
     EXPECT_FALSE(scene().find("GRAPHICS"));
 }
