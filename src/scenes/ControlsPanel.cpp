@@ -65,6 +65,9 @@ menus::ControlsMenu& buildControlsPanel(Object& root, AudioSource* click) {
     onClick(menuButton(c, "ControlsMenuReset", at(Vec2(0.0f, 1.0f), ColumnX, -36, 260, 64), "RESET", ButtonDark, 26.0f,
                        true),
             menu, &menus::ControlsMenu::resetAll);
+    onClick(menuButton(c, "ControlsMenuEditLayout", at(Vec2(0.5f, 1.0f), 0, -36, 300, 64), "EDIT LAYOUT", ButtonDark,
+                       26.0f, true),
+            menu, &menus::ControlsMenu::editLayout);
     onClick(menuButton(c, "ControlsMenuBack", at(Vec2(1.0f, 1.0f), -ColumnX, -36, 260, 64), "BACK", ButtonDark, 28.0f),
             menu, &menus::ControlsMenu::close);
     return menu;
