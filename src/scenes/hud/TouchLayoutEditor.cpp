@@ -165,6 +165,7 @@ void TouchLayoutEditor::Reset() {
 }
 
 void TouchLayoutEditor::Exit() {
+    exiting_ = true;
     engine::prefs().deleteKey(keys::HudEdit);
     engine::Time::setScale(1.0f);
     if (engine::Engine::exists()) engine::Engine::get().scenes().loadAsync(menuScene);
@@ -224,6 +225,7 @@ void TouchLayoutEditor::handleTouches() {
 }
 
 void TouchLayoutEditor::update() {
+    if (exiting_) return;
     // The map's first frame stays frozen behind the HUD while the player edits.
     engine::Time::setScale(0.0f);
     handleTouches();

@@ -66,6 +66,7 @@ private:
     engine::Vec2 grabAt_{0.0f}, grabCentre_{0.0f};
     std::optional<float> pinchStart_;
     float pinchScale_ = 1.0f;
+    bool exiting_ = false;
 };
 
 // The editor's canvas over `hud` in a map scene opened for editing: it freezes the frame.
