@@ -31,15 +31,6 @@ void show(const engine::Ref<engine::Object>& o, bool on) {
     if (engine::Object* obj = o.get()) obj->setActive(on);
 }
 
-// The engine has no sibling-order call; re-parenting appends to the child list, which is
-// the drawing order of UI siblings.
-void moveToLastSibling(engine::Object& o) {
-    engine::Object* parent = o.parent();
-    if (!parent) return;
-    o.setParent(nullptr, false);
-    o.setParent(parent, false);
-}
-
 void turnAboutFace(engine::Object& o, float degrees) { o.transform().localRotation = engine::math::fromEuler({0.0f, 0.0f, degrees}); }
 
 }  // namespace
@@ -144,7 +135,7 @@ void Speedometer::buildLabels(const ObjectRef& templ, const char* textChild, con
         label.setActive(true);
         current = &label;
     }
-    if (engine::Object* n = needle.get()) moveToLastSibling(*n);
+    if (engine::Object* n = needle.get()) n->setAsLastSibling();
 }
 
 void Speedometer::updateNeedles() {

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "state/PlayerText.h"
 #include "state/Progression.h"
 
 namespace menus {
@@ -52,7 +53,7 @@ std::string MainMenu::playerXpSet() const { return progression::playerXpSet(engi
 std::string MainMenu::playerLvlSet() { return progression::playerLvlSet(engine::prefs()); }
 
 void MainMenu::lateUpdate() {
-    if (engine::ui::Text* t = playerName.get()) t->text = engine::prefs().getString(keys::Name);
+    if (engine::ui::Text* t = playerName.get()) t->text = state::storedName(engine::prefs());
     if (engine::ui::Text* t = playerXP.get()) t->text = playerXpSet();
     // Stores the level even without a label: the achievements read it.
     std::string level = playerLvlSet();

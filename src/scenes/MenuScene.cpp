@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "camera/DisplayCameraTouchMove.h"
+#include "challenges/ChallengeNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiFactory.h"
 #include "menus/DisplayCar.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/LoadingOverlay.h"
 #include "menus/DriveMenu.h"
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
@@ -28,6 +30,7 @@
 #include "menus/Turntable.h"
 #include "scenes/MapPictures.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/AboutPanel.h"
 #include "scenes/GalleryPanel.h"
 #include "scenes/GaragePanel.h"
@@ -252,24 +255,13 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
 }
 
 // A stand-in for a panel that comes later: title, a note and its back button.
-PanelAnimator& placeholderPanel(Object& root, const std::string& name, const std::string& title, Button*& back) {
-    Object& panel = fullPanel(root, name);
-    PanelAnimator& anim = makePanel(panel, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f, 0.5f), 0, 0, 640, 340), PanelDark);
-    createImage(card.object(), "Strip", topLeft(0, 0, 640, 4), Accent);
-    label(card.object(), "Title", at(Vec2(0.5f, 0.0f), 0, 40, 600, 70), title, 56.0f, TextAlign::MiddleCenter, White, true);
-    label(card.object(), "Note", at(Vec2(0.5f, 0.0f), 0, 128, 600, 40), "COMING SOON", 30.0f, TextAlign::MiddleCenter,
-          Accent, true);
-    back = &menuButton(card.object(), name + "Back", at(Vec2(0.5f, 1.0f), 0, -36, 260, 72), "BACK", ButtonDark, 30.0f);
-    return anim;
-}
-
 // ---- map selection -------------------------------------------------------------------------
 
 // Challenge kinds in tick order: the map selection's list.
-const char* const ChallengeKinds[] = {"CHECKPOINT RACE",     "DRAG RACE", "LOWEST CONSUMPTION",
-                                      "HIGHEST CONSUMPTION", "DISTANCE",  "DISTANCE, NO CONTACT",
-                                      "PARKING"};
+const char* const ChallengeKinds[] = {
+    challenges::challengeName(1).data(), challenges::challengeName(2).data(), challenges::challengeName(3).data(),
+    challenges::challengeName(4).data(), challenges::challengeName(5).data(), challenges::challengeName(6).data(),
+    challenges::challengeName(7).data()};
 
 struct DriveParts {
     PanelAnimator* panel = nullptr;
@@ -343,42 +335,7 @@ void buildDriveMenu(Object& root, DriveParts& out) {
 
 menus::LoadingMenu& buildLoading(Scene& scene) {
     Canvas& canvas = createCanvas(scene, "LoadingCanvas", 10);
-    Object& overlay = fullPanel(canvas.object(), menunames::LoadingMenu);
-    // Catches every pointer, so nothing under it can be pressed while the map loads.
-    Image& black = createImage(overlay, "Black", {}, rgba8(0, 0, 0));
-    rectOf(black.object()).stretch();
-    menus::LoadingMenu& loading = overlay.addComponent<menus::LoadingMenu>();
-    for (int i = 0; i < MapPictureCount; ++i) {
-        Image& pic = createImage(overlay, "Picture " + std::to_string(i), {}, rgba8(200, 200, 200));
-        rectOf(pic.object()).stretch();
-        pic.image = mapPicture(i, 640, 360);
-        pic.raycastTarget = false;
-        pic.object().setActive(false);
-        loading.images.emplace_back(&pic.object());
-    }
-    Image& foot = createImage(overlay, "Foot", at(Vec2(0.5f, 1.0f), 0, 0, 1280, 240), White);
-    rectOf(foot.object()).anchorMin = {0.0f, 1.0f};
-    rectOf(foot.object()).anchorMax = {1.0f, 1.0f};
-    rectOf(foot.object()).sizeDelta = {0.0f, 240.0f};
-    foot.image = gradientPicture(rgba8(0, 0, 0, 0), rgba8(0, 0, 0, 230), true);
-    foot.raycastTarget = false;
-    label(overlay, "Loading", at(Vec2(1.0f, 1.0f), -60, -48, 400, 60), "LOADING…", 44.0f, TextAlign::MiddleRight, White,
-          true);
-    createImage(overlay, "Bar", at(Vec2(1.0f, 1.0f), -60, -40, 120, 6), Accent).raycastTarget = false;
-    Text& tip = label(overlay, "Tip", at(Vec2(0.0f, 1.0f), 60, -44, 720, 90), "", 24.0f, TextAlign::LowerLeft, White);
-    tip.wordWrap = true;
-    loading.tipTxt = &tip;
-    loading.tips = {
-        "Stop inside a challenge zone for a moment to open the challenge menu.",
-        "Gas stations refill your tank for coins. With an empty tank the throttle stops working.",
-        "Sport mode (G) holds the gears longer for quicker acceleration.",
-        "Near misses with traffic at high speed earn bonus experience.",
-        "Engine, brake and tyre stages from the garage make any car quicker.",
-        "Cruise control holds your speed on long roads and saves fuel.",
-        "Drive safe!",  // never drawn: the last line of the list is not picked
-    };
-    overlay.setActive(false);
-    return loading;
+    return buildLoadingOverlay(canvas.object(), menunames::LoadingMenu);
 }
 
 Ref<AudioSource> sound(Scene& scene, const char* name, const char* clip) {
@@ -419,9 +376,15 @@ void buildMenu(Scene& scene) {
     anim.garageMenu = buildGaragePanel(root, anim, *display).panel;
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = buildAboutPanel(root, anim).panel;
-    // The coin shop comes with the store; until then its panel says so, over the garage.
-    Button* shopBack = nullptr;
-    anim.iapMenu = &placeholderPanel(root, "CoinShop", "COIN SHOP", shopBack);
+    // The coin shop, over the main menu or the garage.
+    const CoinShop shop = buildCoinShop(root, [](Object& o) -> PanelAnimator& {
+        return makePanel(o, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
+    });
+    anim.iapMenu = shop.panel;
+    buildGamesButtons(mm.bg->object(), at(Vec2(1.0f, 0.0f), -40, 236, 220, 110));
+    Button& shopButton = menuButton(mm.bg->object(), "ShopButton", at(Vec2(1.0f, 0.0f), -40, 356, 220, 56),
+                                    "COIN SHOP", AccentDark, 24.0f);
+    onClick(shopButton, anim, &menus::MainMenuAnimations::iapOpen);
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
@@ -445,10 +408,11 @@ void buildMenu(Scene& scene) {
     onClick(*drive.play, dm, &menus::DriveMenu::playMap);
     onClick(*drive.back, dm, &menus::DriveMenu::goBack);
 
-    onClick(*shopBack, anim, &menus::MainMenuAnimations::iapOpen);
+    onClick(*shop.close, anim, &menus::MainMenuAnimations::iapOpen);
     // The photo gallery, opened from beside the help button.
     menus::ScreenshotGallery& gallery = buildGalleryPanel(root, menuObj);
     onClick(*mm.photos, gallery, &menus::ScreenshotGallery::openGallery);
+    buildServiceOverlay(scene);
 }
 
 }  // namespace scenes

@@ -11,6 +11,7 @@
 #include "menus/OptionsMenu.h"
 #include "scenes/ControlsPanel.h"
 #include "scenes/MenuWidgets.h"
+#include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
 namespace scenes {
@@ -104,8 +105,8 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             &menus::OptionsMenu::resolutionsSelect);
     onClick(choiceRow<2>(game, "UNITS", RowStep, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,
             &menus::OptionsMenu::unitSelect);
-    menu.nicknameInput = textRow(game, "NAME", 2 * RowStep, 16);
-    menu.plateInput = textRow(game, "PLATE", 3 * RowStep, 8);
+    menu.nicknameInput = textRow(game, "NAME", 2 * RowStep, state::NameLength);
+    menu.plateInput = textRow(game, "PLATE", 3 * RowStep, state::PlateLength);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
     onClick(menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72), "MORE OPTIONS", ButtonDark,

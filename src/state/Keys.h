@@ -166,6 +166,13 @@ inline constexpr Family hudScale{"HudScale"};                 // float: size fac
 inline constexpr std::string_view HudOpacity = "HudOpacity";  // float: 0.25..1 for every control; missing = 1
 inline constexpr std::string_view HudEdit = "HudEdit";        // int: 1 = the next map opens in the layout editor
 
+// Platform services (persistent): what the local store and games service keep in the save.
+inline constexpr std::string_view IAPPending = "IAPPending";    // text: "transaction:product;" bought, not yet completed
+inline constexpr std::string_view IAPGranted = "IAPGranted";    // text: "transaction;" whose grant is already stored
+inline constexpr std::string_view GamesPlayer = "GamesPlayer";  // text: name signed in to the games service
+inline constexpr std::string_view GamesAchievements = "GamesAchievements";  // text: "id=yyyy-mm-dd;" unlocked
+inline constexpr std::string_view GamesBest = "GamesBest";      // int prefix + leaderboard id: best score
+
 // World state (persistent): the day-and-night clock.
 inline constexpr std::string_view TimeOfDay = "TimeOfDay";        // float: hour 0..24, 0 = not set
 inline constexpr std::string_view MinutesOfDay = "MinutesOfDay";  // float: minutes within the hour

@@ -15,6 +15,8 @@
 #include "menus/DriveMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuAnimations.h"
+#include "menus/OptionsMenu.h"
+#include "engine/ui/InputField.h"
 #include "menus/MenuFixture.h"
 #include "scenes/MenuScene.h"
 #include "state/Keys.h"
@@ -54,6 +56,37 @@ TEST_F(MainMenuTest, FreshInstallShowsLevelZeroThenStoresOne) {
     EXPECT_EQ(mm.playerLevel->text, "1");
     eng.frame(1.0f / 60.0f);
     EXPECT_EQ(mm.playerLevel->text, "15");
+}
+
+// Whatever a save holds under "Name" and "Plate", the menu shows it within its field's
+// length and on one line, and the options fields open with the same text.
+TEST_F(MainMenuTest, StoredNamesAndPlatesShowOnOneLineWithinTheirFields) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string shownName;
+        std::string shownPlate;
+    };
+    const Case cases[] = {
+        {"AMillionCharacters", std::string(1000000, 'x'), std::string(16, 'x'), std::string(8, 'x')},
+        {"LineBreaks", "Ana\nBelow\r\tX", "Ana Below  X", "Ana Belo"},
+        {"ChineseAndEmoji", "\u9a7e\u9a76\u8005\U0001F697", "\u9a7e\u9a76\u8005\U0001F697",
+         "\u9a7e\u9a76\u8005\U0001F697"},
+        {"CutInsideACharacter", std::string(15, 'a') + "\u00e9\u00e9", std::string(15, 'a') + "\u00e9", "aaaaaaaa"},
+    };
+    ASSERT_TRUE(state::runFirstStart(engine::prefs()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->setString(keys::Name, c.stored);
+        store->setString(keys::Plate, c.stored);
+        startMenu();
+        EXPECT_EQ(mainMenu().playerName->text, c.shownName);
+        auto* options = scene().findComponent<menus::OptionsMenu>(true);
+        ASSERT_NE(options, nullptr);
+        options->start();
+        EXPECT_EQ(options->nicknameInput->text(), c.shownName);
+        EXPECT_EQ(options->plateInput->text(), c.shownPlate);
+    }
 }
 
 TEST_F(MainMenuTest, EnteringRestoresTimeAndSoundAndSlidesTheButtonsIn) {
