@@ -33,7 +33,7 @@ bool overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-Rect screenRectOf(const engine::Object& o) { return engine::ui::rectOf(const_cast<engine::Object&>(o)).screenRect(); }
+Rect screenRectOf(engine::Object& o) { return engine::ui::rectOf(o).screenRect(); }
 
 Vec2 screenSize() { return engine::Input::windowSize(); }
 
@@ -177,7 +177,7 @@ void TouchLayoutEditor::showStatus(const char* text) {
 
 void TouchLayoutEditor::handleTouches() {
     const auto& touches = engine::Input::touches();
-    const engine::Object* bar = toolbar.get();
+    engine::Object* bar = toolbar.get();
     // Two fingers: a pinch sizes the selected control.
     std::vector<const engine::Touch*> down;
     for (const engine::Touch& t : touches)
