@@ -28,6 +28,7 @@
 #include "scenes/ServicePanels.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
+#include "scenes/hud/TouchLayoutEditor.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "challenges/DragRaceChallenge.h"
@@ -325,6 +326,13 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addDragRace(scene, *map, world, *pause.menu);
     offerNoHitRun(scene);
     buildServiceOverlay(scene);
+    // Opened from the options' EDIT LAYOUT: the HUD over the frozen first frame, to arrange.
+    // The request is used up here, so a game stopped while editing drives normally next time.
+    if (engine::prefs().getInt(keys::HudEdit) == 1) {
+        engine::prefs().deleteKey(keys::HudEdit);
+        hud::TouchLayoutEditor& editor = hud::buildTouchLayoutEditor(scene, controls);
+        editor.menuScene = MenuSceneIndex;
+    }
     return true;
 }
 

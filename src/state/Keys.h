@@ -158,6 +158,13 @@ inline constexpr std::string_view TrafficDensity = "TrafficDensity";            
 // The controls page's bindings, per action index (state/ControlBindings.h); missing = default.
 inline constexpr Family bindKey{"BindKey"};  // text: key name ("W", "Space")
 inline constexpr Family bindPad{"BindPad"};  // text: pad input name ("A", "TriggerRight", "StickLeft"), "None"
+// The layout editor's placement of each on-screen control, per pedal layout (0..3) and
+// control (0..5), index = layout * 8 + control (scenes/hud/TouchLayout.h); missing = as built.
+inline constexpr Family hudX{"HudX"};                         // float: centre, fraction of the screen width
+inline constexpr Family hudY{"HudY"};                         // float: centre, fraction of the screen height
+inline constexpr Family hudScale{"HudScale"};                 // float: size factor 0.6..1.6
+inline constexpr std::string_view HudOpacity = "HudOpacity";  // float: 0.25..1 for every control; missing = 1
+inline constexpr std::string_view HudEdit = "HudEdit";        // int: 1 = the next map opens in the layout editor
 
 // Platform services (persistent): what the local store and games service keep in the save.
 inline constexpr std::string_view IAPPending = "IAPPending";    // text: "transaction:product;" bought, not yet completed

@@ -69,6 +69,10 @@ void registerTownTrafficTestbeds() {
     engine::Testbed::add("traffic-junction", parkedAt({{45.3f, 10.5f, 34.0f}, 180.0f, 2.5f, {40.0f, 10.0f, 0.0f}, 50.0f, 62.0f}));
     // On the verge of the first straight of the mountain road, looking west along it.
     engine::Testbed::add("traffic-mountain", parkedAt({{100.0f, 19.9f, 267.5f}, 270.0f, 1.5f, {100.0f, 20.0f, 300.0f}, 160.0f, 90.0f}));
+    // Your car parked on the steepest stretch of the mountain road, facing uphill, no traffic:
+    // its shadow lies along the slope.
+    engine::Testbed::add(
+        "mountain-slope", parkedAt({{-128.0f, 26.9f, 306.0f}, 90.0f, 0.0f, {-128.0f, 26.7f, 306.0f}, 9.0f, 3.5f}));
     // In the eastbound lane of the south loop's long straight.
     engine::Testbed::add("traffic-overtake", parkedAt({{-85.0f, 10.5f, -321.875f}, 90.0f, 1.5f, {-80.0f, 10.0f, -321.0f}, 32.0f, 14.0f}));
 }
