@@ -15,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/ui/UiFactory.h"
+#include "dashboard/InCarSpeed.h"
+#include "engine/ui/UiFactory.h"
 #include "scenes/MapSceneLinks.h"
 #include "scenes/ZoneMarkers.h"
 #include "scenes/hud/ChallengeHud.h"
@@ -306,6 +308,14 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     // What photo mode hides: the controls and the dashboard.
     dash.uiControls->allUI.emplace_back(controls.canvas->object());
     if (dash.canvas) dash.uiControls->allUI.emplace_back(dash.canvas->object());
+    if (dash.canvas) {
+        // The speed, readable from the driver's seat, where the wheel hides the dials.
+        engine::ui::Text& speed =
+            engine::ui::createText(dash.canvas->object(), "Seat View Speed", {{0.5f, 0.0f}, {0.0f, 112.0f}, {320.0f, 64.0f}},
+                                   "0 KM/H", 48.0f, engine::ui::TextAlign::MiddleCenter, engine::ui::Color(1.0f));
+        speed.object().setActive(false);
+        dash.canvas->object().addComponent<dashboard::InCarSpeed>().label = speed;  // runs while the label is hidden
+    }
     // The dashboard's small screen: the GPS map, and the rear view once the rig exists.
     links.speedometer = dash.speedometer;
     // The opponent's arrow where a drag race can run; outside the race the GPS finds no
