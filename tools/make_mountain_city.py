@@ -173,8 +173,12 @@ doc = {
     "buildings": buildings, "trees": trees, "furniture": furniture,
     "gasStation": {"position": [80, -42], "heading": 0, "pumps": 4,
                    "zone": {"position": [0, 0], "size": [26, 3, 9]}},
-    "zones": [{"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
-              {"kind": "parking", "position": [-200, -120], "yaw": 0, "size": [10, 3, 12]}],
+    # Three challenge zones spread over the town, the first a right turn from the start (the
+    # fuel and distance runs start there too); the parking zone just behind the parking start.
+    "zones": [{"kind": "challenge", "position": [-40, -40], "yaw": 0, "size": [10, 3, 12]},
+              {"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
+              {"kind": "challenge", "position": [-160, 80], "size": [12, 3, 10]},
+              {"kind": "parking", "position": [-140, -160], "size": [12, 3, 10]}],
     "starts": [{"kind": "normal", "position": [-70, lanes_e[0]], "heading": 90},
                {"kind": "race", "position": [-100, lanes_e[0]], "heading": 90},
                {"kind": "drag", "position": [-184, lanes_e[0]], "heading": 90},
