@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsModule.h"
 #include "scenes/BuildList.h"
+#include "services/LocalServices.h"
 #include "state/StoreSetup.h"
 #include "testbeds/Testbeds.h"
 
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
         if (input) engine.addModule(input.get());
         if (audio) engine.addModule(audio.get());
         engine.addModule(&prefsModule);
+        // The desktop's advertisement, store and games-service providers.
+        services::LocalServices platformServices;
+        platformServices.attach(engine);
         engine.scenes().setDeterministic(opt.headless);
 
         if (!opt.testbed.empty()) {

@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/MapSceneLinks.h"
+#include "scenes/ZoneMarkers.h"
 #include "scenes/hud/ChallengeHud.h"
 #include "scenes/hud/ControlsHud.h"
 #include "dashboard/CarUIControls.h"
@@ -24,6 +25,7 @@
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
 #include "scenes/hud/NearMissHud.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
@@ -230,6 +232,7 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
     if (!cm) return;
     challenges::ConsumptionChallenge& run = hud::buildConsumptionHud(scene, pause);
     run.track = map.track;
+    run.minimumKm = map.fuelRunMinimumKm;
     cm->lowCons.emplace_back(run.object());
     cm->highCons.emplace_back(run.object());
     run.object().setActive(false);
@@ -297,6 +300,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.spawner = spawner;
 
     const hud::ControlsHud controls = hud::buildControlsHud(scene);
+    links.cameraLabel = controls.cameraView;
     const hud::DashboardHud dash = hud::buildDashboardHud(scene);
     // What photo mode hides: the controls and the dashboard.
     dash.uiControls->allUI.emplace_back(controls.canvas->object());
@@ -313,12 +317,14 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
+    addZoneMarkers(scene, zoneMarkers(world), pause);
     addDistanceRuns(scene, *map, *pause.menu);
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);
     addCheckpointRace(scene, *map, world, *pause.menu);
     addDragRace(scene, *map, world, *pause.menu);
     offerNoHitRun(scene);
+    buildServiceOverlay(scene);
     return true;
 }
 

@@ -1,6 +1,10 @@
 // The menu scene as built for the game: labels and the stored level, time and sound
 // restored on entry, the help overlay, and each panel's opening and back buttons keeping
 // the main menu's button column and background in step.
+#include <cmath>
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/input/InputModule.h"
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioMixer.h"
@@ -103,6 +107,38 @@ TEST_F(MainMenuTest, DisplaysTheCurrentCar) {
     ASSERT_NE(display->shown(), nullptr);
     EXPECT_TRUE(display->shown()->isChildOf(&display->object())) << "it turns with the turntable";
     EXPECT_EQ(object("CarName").getComponent<engine::ui::Text>()->text, scenes::catalogueCar(3).name);
+}
+
+// A drag on the showroom, off the buttons, swings the camera round the car; a drag that
+// starts on a button does not, and a finger left on a map's orbit area counts for nothing.
+TEST_F(MainMenuTest, DraggingTheShowroomOrbitsTheCameraButNotFromAButton) {
+    store->setInt(keys::Touch, 1);
+    startMenu();
+    EXPECT_EQ(store->getInt(keys::Touch), 0);
+    engine::Object& pivot = object("Showroom Orbit");
+    // Leftwards by 500 pixels: a drag that starts on a button ends off it (no click).
+    const auto drag = [&](engine::Vec2 from) {
+        engine::InputModule::injectTouch(1, engine::TouchPhase::Began, from);
+        eng.frame(1.0f / 60.0f);
+        for (int i = 1; i <= 20; ++i) {
+            engine::InputModule::injectTouch(1, engine::TouchPhase::Moved, from - engine::Vec2(25.0f * float(i), 0.0f));
+            eng.frame(1.0f / 60.0f);
+        }
+        engine::InputModule::injectTouch(1, engine::TouchPhase::Ended, from - engine::Vec2(500.0f, 0.0f));
+        eng.runFor(0.1);
+    };
+    eng.runFor(1.0);  // the menu has slid in
+    const float yaw0 = pivot.transform().eulerAngles().y;
+    scene().system<engine::ui::UiSystem>().layout();
+    drag(engine::ui::rectOf(object(names::DriveButton)).screenRect().center());
+    EXPECT_FLOAT_EQ(pivot.transform().eulerAngles().y, yaw0) << "a drag off a button is no orbit";
+    EXPECT_FALSE(on(names::DriveMenu));
+    drag({1000.0f, 420.0f});
+    float turned = pivot.transform().eulerAngles().y - yaw0;
+    if (turned > 180.0f) turned -= 360.0f;
+    if (turned < -180.0f) turned += 360.0f;
+    EXPECT_GT(std::fabs(turned), 5.0f);
+    EXPECT_EQ(store->getInt(keys::Touch), 0) << "let go";
 }
 
 TEST_F(MainMenuTest, HelpOverlayTogglesAndAnyPanelHidesIt) {

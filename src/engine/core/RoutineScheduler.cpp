@@ -220,4 +220,14 @@ void RoutineScheduler::cancelInvoke(RoutineId id) {
         if (t->id == id) t->cancelled = true;
 }
 
+void RoutineScheduler::transferOwner(const Component* owner, RoutineScheduler& to) {
+    auto move = [&](auto& from, auto& into) {
+        for (auto& e : from)
+            if (e && e->owner == owner) into.push_back(std::move(e));
+        std::erase_if(from, [](const auto& e) { return !e; });
+    };
+    move(entries_, to.entries_);
+    move(timers_, to.timers_);
+}
+
 }  // namespace engine

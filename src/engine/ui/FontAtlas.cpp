@@ -166,6 +166,8 @@ bool FontAtlas::load(const std::string& path) {
     // The white rows keep alpha 255 (the assign above).
     ++img.version;
     m.ok = true;
+    img.hasWhite = true;
+    whiteUv(img.whiteU, img.whiteV);
     return true;
 }
 

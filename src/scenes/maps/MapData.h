@@ -181,6 +181,8 @@ struct MapData {
     std::string name;
     int scene = -1;
     int track = 0;
+    // A fuel run that covers less than this ends as too short: it pays and stores nothing.
+    float fuelRunMinimumKm = 1.0f;
     TerrainData terrain;
     std::vector<RoadData> roads;
     std::vector<JunctionData> junctions;
