@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/SceneLoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -144,13 +145,7 @@ void ChallengesManager::loadScene(int s) {
 }
 
 engine::Routine ChallengesManager::loadSequence(int s) {
-    setActive(loadMenu.get(), true);
-    co_await engine::waitSeconds(LoadDelay);
-    if (!engine::Engine::get().scenes().loadAsync(s)) {
-        // Not in the build (a scene assembled in code): stay here rather than hang on the overlay.
-        setActive(loadMenu.get(), false);
-        loading_ = false;
-    }
+    return engine::loadBehindOverlay(loadMenu, s, LoadDelay, loading_);
 }
 
 void ChallengesManager::remapRefs(const engine::CloneMap& map) {

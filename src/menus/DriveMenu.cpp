@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneLoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -85,19 +86,10 @@ void DriveMenu::playMap() {
 void DriveMenu::playGame(int s) {
     if (launching_) return;
     launching_ = true;
-    if (engine::Object* o = loadMenu.get()) o->setActive(true);
     startRoutine(launch(s));
 }
 
-engine::Routine DriveMenu::launch(int s) {
-    co_await engine::waitSeconds(1.0f);
-    if (!engine::Engine::get().scenes().loadAsync(s)) {
-        // Not in the build: the menu stays usable.
-        engine::log::warn("menu", "map scene " + std::to_string(s) + " is not in the build");
-        if (engine::Object* o = loadMenu.get()) o->setActive(false);
-        launching_ = false;
-    }
-}
+engine::Routine DriveMenu::launch(int s) { return engine::loadBehindOverlay(loadMenu, s, 1.0f, launching_); }
 
 void DriveMenu::goBack() {
     if (MainMenuAnimations* a = mm.get()) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dashboard/CarUIControls.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -132,15 +133,7 @@ void PauseMenuREAL::loadScene(int s, float w) {
     startRoutine(loadSequence(s, w));
 }
 
-engine::Routine PauseMenuREAL::loadSequence(int s, float w) {
-    if (loadMenu) loadMenu->setActive(true);
-    co_await engine::waitSeconds(w);
-    if (!engine::Engine::get().scenes().loadAsync(s)) {
-        // Not in the build (a scene assembled in code): stay here rather than hang on the overlay.
-        if (loadMenu) loadMenu->setActive(false);
-        loading_ = false;
-    }
-}
+engine::Routine PauseMenuREAL::loadSequence(int s, float w) { return engine::loadBehindOverlay(loadMenu, s, w, loading_); }
 
 void PauseMenuREAL::retryScene(bool ad) {
     if (loading_) return;

@@ -1,6 +1,6 @@
 #include "menus/SceneChanger.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/SceneLoad.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "vehicle/PlayerCar.h"
@@ -14,10 +14,6 @@ void SceneChanger::onTriggerEnter(engine::Collider& other) {
     startRoutine(loadSc());
 }
 
-engine::Routine SceneChanger::loadSc() {
-    if (engine::Object* o = loadScreen.get()) o->setActive(true);
-    co_await engine::waitSeconds(1.0f);
-    engine::Engine::get().scenes().loadAsync(toScene);
-}
+engine::Routine SceneChanger::loadSc() { return engine::loadBehindOverlay(loadScreen, toScene, 1.0f, loading_); }
 
 }  // namespace menus

@@ -191,3 +191,10 @@ TEST(Lifecycle, FixedStepsFollowGameTimeAndStopAtScaleZero) {
     eng.runFrames(120);  // one game second
     EXPECT_NEAR(c.steps, 150, 1);
 }
+
+// Asking for the engine when none runs stops the program with a message in every build,
+// instead of handing out a null engine that the release build would go on to use.
+TEST(EngineAccess, GetWithoutAnEngineStopsWithAMessage) {
+    ASSERT_FALSE(engine::Engine::exists());
+    EXPECT_DEATH(engine::Engine::get(), "Engine::get\\(\\) called with no engine running");
+}

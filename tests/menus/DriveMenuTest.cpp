@@ -176,7 +176,7 @@ TEST_F(DriveMenuTest, MapMissingFromTheBuildKeepsTheMenuUsable) {
     EXPECT_EQ(eng.scenes().activeIndex(), 1);
     EXPECT_FALSE(menu->loadMenu->activeSelf());
     EXPECT_FALSE(menu->launching());
-    EXPECT_TRUE(logs.contains("map scene 4", "menu"));
+    EXPECT_TRUE(logs.contains("scene 4 did not load", "scene"));
 }
 
 }  // namespace

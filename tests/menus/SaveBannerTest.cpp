@@ -1,5 +1,10 @@
 // The save banner: up with the reason while the store cannot save, gone once it can.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +67,33 @@ TEST_F(SaveBannerTest, ShowsWhySavingFailsUntilItWorksAgain) {
         eng.runFor(0.1);
         EXPECT_FALSE(shown());
     }
+}
+
+// Opening a save whose journal lost committed changes (another writer killed, the journal
+// then cut short) is told for a few seconds, then the banner goes.
+TEST_F(SaveBannerTest, LostChangesAreToldForAFewSeconds) {
+    store.reopen();
+    engine::prefs().setFloat("Coins", 100.0f);
+    engine::prefs().close();
+    const fs::path file = store.dir() / "tarmac.db";
+    if (fork() == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; UPDATE prefs SET fval = 200 WHERE key = 'Coins'", nullptr,
+                     nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    wait(&status);
+    fs::resize_file(fs::path(file.string() + "-wal"), 32);
+    engine::prefs().open(store.dir());
+    start(scenes::buildSaveBanner);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(text().rfind("Some recent progress was lost: ", 0), 0u) << text();
+    eng.runFor(5.0);
+    EXPECT_TRUE(shown()) << "long enough to read";
+    eng.runFor(4.0);
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // later, once however many of the car's colliders enter.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -59,6 +61,50 @@ TEST_F(SceneChangerTest, PlayerEnteringLoadsTheTargetSceneAfterASecond) {
     eng.runFor(0.4);
     EXPECT_EQ(eng.scenes().activeIndex(), 7);
     EXPECT_EQ(builds, 1);
+}
+
+// A load that fails (the scene is missing from the build, or building it throws) leaves
+// the player on the map with the overlay gone, and the zone works again.
+TEST_F(SceneChangerTest, FailedLoadTakesTheOverlayDownAndTheZoneWorksAgain) {
+    struct Case {
+        const char* name;
+        bool registered;
+    };
+    for (const Case c : {Case{"NotInTheBuild", false}, Case{"BuildThrows", true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.registered)
+            engine::SceneManager::registerScene(7, "broken (test)",
+                                                [](engine::Scene&) { throw std::runtime_error("no such map file"); });
+        else
+            engine::SceneManager::unregisterScene(7);
+        engine::Object* overlay = nullptr;
+        engine::Object* car = nullptr;
+        menus::SceneChanger* changer = nullptr;
+        start(
+            [&](engine::Scene& s) {
+                engine::Object& zone = s.createObject("Zone");
+                auto& box = zone.addComponent<engine::BoxCollider>();
+                box.size = {4.0f, 4.0f, 4.0f};
+                box.isTrigger = true;
+                changer = &zone.addComponent<menus::SceneChanger>();
+                changer->toScene = 7;
+                overlay = &s.createObject("Loading");
+                overlay->setActive(false);
+                changer->loadScreen = overlay;
+                car = &glider(s, "Car", -6.0f, "Player");
+            },
+            4);
+        eng.runFor(1.0);
+        ASSERT_TRUE(overlay->activeSelf());
+        eng.runFor(1.5);
+        EXPECT_EQ(eng.scenes().activeIndex(), 4);
+        EXPECT_FALSE(overlay->activeSelf()) << "the overlay does not stay up with no way out";
+
+        // Back through the zone: it tries again.
+        car->transform().localPosition = {-6.0f, 0.0f, 0.0f};
+        eng.runFor(1.0);
+        EXPECT_TRUE(overlay->activeSelf());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/InputModule.h"
+#include "engine/ui/Slider.h"
 #include "UiTestScene.h"
 
 using namespace engine;
@@ -101,4 +102,27 @@ TEST_F(InputFieldTest, KeyboardThroughInputTypesIntoTheFocusedField) {
     EXPECT_EQ(submits, std::vector<std::string>({"Zo\xC3\xAB"}));
     EXPECT_FALSE(field->isFocused());
     eng_.removeModule(&input);
+}
+
+// A scene going away ends no edit and releases no held slider: their listeners belong to
+// components that may be destroyed already (found under ASan as calls into freed menus).
+TEST_F(InputFieldTest, SceneTeardownCallsNoListeners) {
+    static int calls = 0;
+    calls = 0;
+    struct Listener : Component {};
+    // Before the canvas in the scene's order, so it is torn down first.
+    Object& owner = scene().createObject("Menu");
+    owner.addComponent<Listener>();
+    Slider& slider = createSlider(root(), "Volume", topLeft(100, 300, 400, 40));
+    field->onEndEdit.add([](const std::string&) { ++calls; });
+    slider.onRelease.add([] { ++calls; });
+    start();
+    down(1, {300, 320});  // held on the slider
+    focus();
+    ASSERT_TRUE(field->isFocused());
+    calls = 0;
+    ends.clear();
+    eng_.scenes().unloadAll();
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(ends.empty());
 }

@@ -66,7 +66,8 @@ public:
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onCollisionStay(const Collision&) {}
     virtual void onCollisionExit(const Collision&) {}
-    // After clone(): point references into the copied tree at the copies.
+    // After clone(): every Ref member is already pointed at the copies (see Ref); this is
+    // for anything else a component keeps that names part of the copied tree.
     virtual void remapRefs(const CloneMap&) {}
 
 private:

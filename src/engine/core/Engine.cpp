@@ -1,7 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,7 +28,11 @@ Engine::~Engine() {
 }
 
 Engine& Engine::get() {
-    assert(gEngine && "no engine is running");
+    // Checked in every build: without an engine there is nothing sound to hand out.
+    if (!gEngine) {
+        std::fprintf(stderr, "[fatal] engine: Engine::get() called with no engine running\n");
+        std::abort();
+    }
     return *gEngine;
 }
 

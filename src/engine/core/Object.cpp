@@ -142,7 +142,7 @@ void Object::destroyComponent(Component* c) {
 void Object::destroy(float delay) { scene_->scheduleDestroy(this, delay); }
 
 void Object::cloneInto(Object& target, CloneMap& map) const {
-    map.add(this, &target);
+    map.add(this, &target, &target);
     target.tag = tag;
     target.layer = layer;
     target.transform_.localPosition = transform_.localPosition;
@@ -154,9 +154,16 @@ void Object::cloneInto(Object& target, CloneMap& map) const {
             log::warn("engine", "a component of '" + name + "' cannot be copied and was left out of the clone");
             continue;
         }
-        std::unique_ptr<Component> copy = c->cloner_(*c);
+        std::unique_ptr<Component> copy;
+        {
+            // Only the component's own copy is watched, never the scene's bookkeeping.
+            detail::RefCollector* const outer = detail::activeRefCollector;
+            detail::activeRefCollector = map.refs;
+            copy = c->cloner_(*c);
+            detail::activeRefCollector = outer;
+        }
         copy->cloner_ = c->cloner_;
-        map.add(c.get(), copy.get());
+        map.add(c.get(), copy.get(), copy.get());
         target.addComponentInternal(std::move(copy));
     }
     for (auto& ch : children_) {
@@ -168,13 +175,23 @@ void Object::cloneInto(Object& target, CloneMap& map) const {
     }
 }
 
-Object& Object::clone(Object* newParent) const {
+ClonedTarget cloneMapFind(const CloneMap& map, const void* original) { return map.findCopy(original); }
+
+Object& Object::clone(Object* newParent, std::vector<const void*>* refTargets) const {
     Object& copy = scene_->createObject(name, newParent);
     // Built asleep, then switched on: awake and onEnable see the whole copied tree.
     copy.activeSelf_ = false;
     copy.activeInHierarchy_ = false;
     CloneMap map;
+    detail::RefCollector refs;
+    map.refs = &refs;
     cloneInto(copy, map);
+    map.refs = nullptr;
+    // Every reference copied with a component now points at the copy of its target, when
+    // that target was copied too.
+    for (const detail::RefCollector::Slot& slot : refs.slots) slot.remap(slot.ref, map);
+    if (refTargets)
+        for (const detail::RefCollector::Slot& slot : refs.slots) refTargets->push_back(slot.target(slot.ref));
     std::vector<Object*> stack{&copy};
     while (!stack.empty()) {
         Object* o = stack.back();

@@ -20,11 +20,16 @@ class Scene;
 // Maps originals to copies during clone(); components use it to remap their references.
 class CloneMap {
 public:
-    void add(const void* original, void* copy) { map_[original] = copy; }
+    void add(const void* original, void* copy, const Lifetime* copyLifetime) {
+        map_[original] = {copy, copyLifetime};
+    }
+    ClonedTarget findCopy(const void* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? ClonedTarget{} : it->second;
+    }
     template <class T>
     T* find(const T* original) const {
-        auto it = map_.find(original);
-        return it == map_.end() ? nullptr : static_cast<T*>(it->second);
+        return static_cast<T*>(findCopy(original).copy);
     }
     // Points a reference at the copy when its target was copied too.
     template <class T>
@@ -32,8 +37,11 @@ public:
         if (T* c = find(r.get())) r.reset(c);
     }
 
+    // Collects the references copied while a clone runs (see Ref).
+    detail::RefCollector* refs = nullptr;
+
 private:
-    std::map<const void*, void*> map_;
+    std::map<const void*, ClonedTarget> map_;
 };
 
 class Object : public Lifetime {
@@ -92,8 +100,11 @@ public:
     void dontDestroyOnLoad();
     bool keptAcrossLoads() const { return keep_; }
 
-    // Deep copy of this tree into the same scene, under `newParent` (nullptr: root).
-    Object& clone(Object* newParent = nullptr) const;
+    // Deep copy of this tree into the same scene, under `newParent` (nullptr: root). Every
+    // Ref the copied components hold that pointed into this tree points into the copy.
+    // `refTargets`, when given, receives the target of each of those references (for
+    // checks that a copy is whole).
+    Object& clone(Object* newParent = nullptr, std::vector<const void*>* refTargets = nullptr) const;
 
 private:
     friend class Scene;

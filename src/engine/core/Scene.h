@@ -54,6 +54,9 @@ public:
 
     // A scene built in the background stays asleep (no awake/onEnable) until activated.
     bool live() const { return live_; }
+    // True while the scene itself is being destroyed: its components' listeners may be
+    // gone already, so nothing should call out to them.
+    bool tearingDown() const { return tearingDown_; }
     void activate();
 
     // Frame phases, in the engine's order.

@@ -82,7 +82,11 @@ void InputField::onPointerDown(const PointerEvent&, bool) { activate(); }
 
 void InputField::onDisable() {
     Selectable::onDisable();
-    deactivate();
+    // Within a scene, hiding a field ends its edit; a scene going away ends none.
+    if (scene().tearingDown())
+        focused_ = false;
+    else
+        deactivate();
 }
 
 void InputField::update() {

@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/Scene.h"
+
 #include <algorithm>
 
 namespace engine::ui {
@@ -38,6 +40,11 @@ void Selectable::pointerUp(const PointerEvent& e, bool over) {
 }
 
 void Selectable::onDisable() {
+    // The whole scene is going: no release reaches listeners that may be gone already.
+    if (scene().tearingDown()) {
+        fingers_.clear();
+        return;
+    }
     // A widget hidden under a held finger still gets its release, so a held pedal or
     // steering arrow never stays down when its panel goes away.
     std::vector<int> held = fingers_;

@@ -11,9 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiMesh.h"
 
-#if TARMAC_UI_HAS_INPUT
 #include "engine/input/Input.h"
-#endif
 
 namespace engine::ui {
 
@@ -234,7 +232,6 @@ void UiSystem::route(int fingerId, TouchPhase phase, Vec2 position) {
 void UiSystem::pollInput() {
     if (polledFrame_ == Time::frameCount()) return;
     polledFrame_ = Time::frameCount();
-#if TARMAC_UI_HAS_INPUT
     // Touches come in window coordinates; the renderer may lay out in drawable pixels
     // (high-DPI), so map one onto the other.
     Vec2 window = Input::windowSize();
@@ -254,7 +251,6 @@ void UiSystem::pollInput() {
         if (Input::getKeyDown(Key::Backspace)) f->backspace();
         if (Input::getKeyDown(Key::Enter)) f->submit();
     }
-#endif
 }
 
 const DrawList& buildDrawList(Scene& scene, Vec2 windowSize) {
