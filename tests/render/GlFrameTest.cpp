@@ -25,7 +25,9 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "maps/MapTestSupport.h"
 #include "render/GlTestSupport.h"
+#include "scenes/maps/MapWorld.h"
 
 using namespace engine;
 
@@ -661,4 +663,63 @@ TEST_F(GlFrame, StaticBatchesDrawTheSamePictureInFewerCalls) {
     }
     EXPECT_GT(lit, W * H / 3) << "the scene fills the view";
     EXPECT_LT(differing, W * H / 500) << differing << " pixels differ";
+}
+
+// The shipped map's scenery as merged at load against the same scenery drawn piece by
+// piece, in the town and on the mountain road, from behind a car and from its seat.
+TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {
+    const maps::MapWorld world = maps::buildMapWorld(*scene_, maptest::shippedMap());
+    Object* batches = scene_->find("Static Batches");
+    ASSERT_NE(batches, nullptr);
+    std::vector<MeshRenderer*> pieces;  // what the batches stand in for
+    for (const char* name : {"Roads", "Buildings", "Trees", "Street Furniture"})
+        for (MeshRenderer* r : world.root->findChild(name)->getComponentsInChildren<MeshRenderer>())
+            if (!r->enabled()) pieces.push_back(r);
+    for (const auto& head : world.trafficLights)
+        if (MeshRenderer* pole = head->getComponent<MeshRenderer>(); pole && !pole->enabled()) pieces.push_back(pole);
+    ASSERT_GT(pieces.size(), 400u);
+    Object& sun = scene_->createObject("sun");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<Light>(Light::Type::Directional).colour = Vec3(1.0f);
+    Object& eye = scene_->createObject("eye");
+    Camera& cam = eye.addComponent<Camera>();
+    cam.farClip = 1500.0f;
+
+    struct View {
+        const char* name;
+        const char* route;
+        size_t node;
+        bool inCar;
+    };
+    const View views[] = {{"town chase", "Route Avenue", 3, false},
+                          {"town in-car", "Route Avenue", 3, true},
+                          {"mountain chase", "Route Mountain Road", 20, false},
+                          {"mountain in-car", "Route Mountain Road", 20, true}};
+    auto draw = [&](bool merged) {
+        batches->setActive(merged);
+        for (MeshRenderer* r : pieces) r->setEnabled(!merged);
+        frame();
+        frame();
+        return pixels_;
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        Object* route = world.nodes->findChild(v.route);
+        ASSERT_TRUE(route && route->childCount() > v.node + 1);
+        const Vec3 a = route->child(v.node)->transform().position();
+        const Vec3 dir = glm::normalize(route->child(v.node + 1)->transform().position() - a);
+        eye.transform().setPosition(v.inCar ? a + Vec3(0, 1.2f, 0) : a - dir * 6.0f + Vec3(0, 2.6f, 0));
+        eye.transform().lookAt(a + dir * 20.0f + Vec3(0, 1.0f, 0));
+        const std::vector<uint8_t> merged = draw(true);
+        const int mergedCalls = module_->stats().drawCalls;
+        const std::vector<uint8_t> pieced = draw(false);
+        EXPECT_LT(mergedCalls * 2, module_->stats().drawCalls);
+        int differing = 0;
+        for (size_t i = 0; i + 3 < merged.size(); i += 4) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(merged[i + k]) - int(pieced[i + k])));
+            if (d > 12) ++differing;
+        }
+        EXPECT_LT(differing, W * H / 200) << differing << " pixels differ";
+    }
 }
