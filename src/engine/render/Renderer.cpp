@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextMesh3D.h"
@@ -192,27 +193,19 @@ void Renderer::release() {
 
 // ---- scene gathering -------------------------------------------------------------------
 
-void Renderer::collectObject(const Object& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        Component* p = c.get();
-        if (auto* r = dynamic_cast<MeshRenderer*>(p)) renderers_.push_back(r);
-        else if (auto* t = dynamic_cast<TextMesh3D*>(p)) texts_.push_back(t);
-        else if (auto* e = dynamic_cast<ParticleEmitter*>(p)) emitters_.push_back(e);
-        else if (auto* l = dynamic_cast<Light*>(p)) lights_.push_back(l);
-        else if (auto* cam = dynamic_cast<Camera*>(p)) cameras_.push_back(cam);
-    }
-    for (const auto& ch : o.children()) collectObject(*ch);
-}
-
 void Renderer::collect(Scene& scene) {
     renderers_.clear();
     texts_.clear();
     emitters_.clear();
     lights_.clear();
     cameras_.clear();
-    for (const auto& r : scene.roots()) collectObject(*r);
+    const RenderList* list = scene.findSystem<RenderList>();
+    if (!list) return;
+    renderers_.assign(list->renderers().begin(), list->renderers().end());
+    texts_.assign(list->texts().begin(), list->texts().end());
+    emitters_.assign(list->emitters().begin(), list->emitters().end());
+    lights_.assign(list->lights().begin(), list->lights().end());
+    cameras_.assign(list->cameras().begin(), list->cameras().end());
 }
 
 // ---- GPU resources ---------------------------------------------------------------------

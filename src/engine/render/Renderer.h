@@ -77,8 +77,8 @@ private:
         const ParticleEmitter* emitter;
     };
 
+    // This frame's drawables from the scene's render list.
     void collect(Scene& scene);
-    void collectObject(const Object& o);
     // False when nothing was drawn (a target that cannot be built, an empty viewport).
     bool drawCamera(Camera& cam, const RenderSettings& env, int width, int height);
     // A UI image showing a target's colour texture: marks it shown; false while it is stale.
