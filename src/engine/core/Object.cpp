@@ -63,6 +63,15 @@ void Object::refreshHierarchy(bool parentActive) {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy(activeInHierarchy_);
 }
 
+void Object::setAsLastSibling() {
+    Object* parent = parent_;
+    if (!parent) return;
+    // Through the one path that moves objects between child lists, so whatever watches
+    // the hierarchy sees this move like any other.
+    setParent(nullptr, false);
+    setParent(parent, false);
+}
+
 void Object::setParent(Object* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Object* p = newParent; p; p = p->parent_)
@@ -175,6 +184,11 @@ Object& Object::clone(Object* newParent) const {
     }
     copy.setActive(activeSelf_);
     return copy;
+}
+
+void Object::dontDestroyOnLoad() {
+    if (parent_) setParent(nullptr);
+    keep_ = true;
 }
 
 }  // namespace engine

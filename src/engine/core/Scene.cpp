@@ -282,4 +282,28 @@ void Scene::processDestroys() {
 
 size_t Scene::componentCount() const { return components_.size() - holes_ + added_.size(); }
 
+void Scene::rehome(Object& o, Scene& next) {
+    o.scene_ = &next;
+    for (auto& c : o.components_) {
+        if (c->destroyed_) continue;
+        unregisterComponent(c.get());
+        next.registerComponent(c.get());
+        routines_.transferOwner(c.get(), next.routines_);
+    }
+    for (auto& ch : o.children_) rehome(*ch, next);
+}
+
+void Scene::moveKeptObjectsTo(Scene& next) {
+    for (size_t i = 0; i < roots_.size();) {
+        Object& o = *roots_[i];
+        if (!o.keep_ || o.destroyPending_) {
+            ++i;
+            continue;
+        }
+        rehome(o, next);
+        next.roots_.push_back(std::move(roots_[i]));
+        roots_.erase(roots_.begin() + long(i));
+    }
+}
+
 }  // namespace engine

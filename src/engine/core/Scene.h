@@ -71,6 +71,9 @@ public:
     // override its hook).
     size_t phaseCount(PhaseLists::Phase p) const { return phaseLists_.size(p); }
 
+    // Moves the roots kept across loads (Object::dontDestroyOnLoad) into the next scene.
+    void moveKeptObjectsTo(Scene& next);
+
 private:
     friend class Object;
     friend class Component;
@@ -86,6 +89,7 @@ private:
     void teardownComponent(Component& c);
     void removeFromParent(Object& o);
     void mergeAdded();
+    void rehome(Object& o, Scene& next);
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
