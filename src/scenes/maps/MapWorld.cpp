@@ -292,15 +292,11 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildTrafficLights(scene, net, world);
     buildNodes(scene, map, net, world);
     buildTrafficPlaces(scene, root, map, net, surface, world);
-    // The scenery that never moves nor hides, merged into a few meshes per cell: the
-    // roads, buildings and props, and the light poles (not their lamps, which switch).
-    std::vector<Object*> still;
-    for (const char* name : {"Roads", "Buildings", "Trees", "Street Furniture"})
-        if (Object* o = root.findChild(name)) still.push_back(o);
-    std::vector<engine::MeshRenderer*> renderers = engine::staticRenderers(still);
-    for (const auto& head : world.trafficLights)
-        if (auto* pole = head->getComponent<engine::MeshRenderer>()) renderers.push_back(pole);
-    engine::batchStatic(scene, renderers, StaticCellSize, &root);
+    // The scenery of meshes of its own that never moves nor hides (roads, kerbs, pavements,
+    // buildings), merged into a few meshes per cell. Trees, lamps, benches and light poles
+    // share one mesh each, so the renderer draws every copy in view with one instanced call.
+    const std::vector<Object*> still = {root.findChild("Roads"), root.findChild("Buildings")};
+    engine::batchStatic(scene, still, StaticCellSize, &root);
     return world;
 }
 
