@@ -12,7 +12,13 @@
 #include "scenes/maps/MapWorldParts.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "scenes/maps/MapWalkable.h"
 #include "traffic/DestroyAi.h"
+#include "traffic/ESChatManager.h"
+#include "traffic/ESChatSpawnPoint.h"
+#include "traffic/ESHumanNode.h"
+#include "traffic/ESHumanNodeSystem.h"
+#include "traffic/ES_H_traffcsystem.h"
 #include "traffic/ESGateWaySpawnSetup.h"
 #include "traffic/ESNodeSystem.h"
 #include "traffic/ESTrafficControlPoint.h"
@@ -165,6 +171,41 @@ void buildZonesAndStarts(engine::Scene& scene, Object& root, const MapData& map,
     }
 }
 
+// Paths of pedestrian nodes linked both ways, chatting groups facing their focus (the
+// group object), and crossings with their signal.
+void buildPedestrianPlaces(engine::Scene& scene, Object& acts, const MapData& map, const Surface& g, MapWorld& world) {
+    Object& paths = scene.createObject("PedestrianPaths", &acts);
+    for (const PathData& p : map.pedestrianPaths) {
+        Object& po = scene.createObject("Path", &paths);
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            Object& n = scene.createObject("Node" + std::to_string(i), &po);
+            n.transform().localPosition = {p.points[i].x, g.at(p.points[i]), p.points[i].y};
+            n.addComponent<traffic::ESHumanNode>();
+        }
+        po.addComponent<traffic::ESHumanNodeSystem>().collectNodes();
+        world.pedestrianPaths.push_back(po);
+    }
+    Object& chats = scene.createObject("ChatGroups", &acts);
+    for (const ChatGroupData& c : map.chatGroups) {
+        Object& go = scene.createObject("ChatGroup", &chats);
+        go.transform().localPosition = {c.focus.x, g.at(c.focus), c.focus.y};
+        auto& group = go.addComponent<traffic::ESChatManager>();
+        group.FocusNode = go;
+        for (const Vec2& p : c.places) {
+            Object& place = scene.createObject("Place", &go);
+            place.transform().setPosition({p.x, g.at(p), p.y});
+            group.SpawnPoints.emplace_back(&place.addComponent<traffic::ESChatSpawnPoint>());
+        }
+        world.chatGroups.push_back(go);
+    }
+    Object& crossings = scene.createObject("Crossings", &acts);
+    for (const ZoneBox& b : map.crossings) {
+        Object& o = triggerBox(scene, "Crossing", &crossings, b, g.at(b.centre), traffic::CrossingTag);
+        o.addComponent<traffic::ES_H_traffcsystem>();
+        world.crossings.push_back(o);
+    }
+}
+
 // The later activities' objects. Each one (not its group) is switched off, so the
 // challenge that switches the listed objects on brings them to life.
 void buildActivities(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, MapWorld& world) {
@@ -213,28 +254,7 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
         o.setActive(false);
         world.parkingSpaces.push_back(o);
     }
-    Object& paths = scene.createObject("PedestrianPaths", &acts);
-    for (const PathData& p : map.pedestrianPaths) {
-        Object& po = scene.createObject("Path", &paths);
-        for (size_t i = 0; i < p.points.size(); ++i) {
-            Object& n = scene.createObject("Node" + std::to_string(i), &po);
-            n.transform().localPosition = {p.points[i].x, g.at(p.points[i]), p.points[i].y};
-        }
-    }
-    Object& chats = scene.createObject("ChatGroups", &acts);
-    for (const ChatGroupData& c : map.chatGroups) {
-        Object& go = scene.createObject("ChatGroup", &chats);
-        go.transform().localPosition = {c.focus.x, g.at(c.focus), c.focus.y};
-        for (const Vec2& p : c.places) {
-            Object& place = scene.createObject("Place", &go);
-            place.transform().setPosition({p.x, g.at(p), p.y});
-        }
-    }
-    Object& crossings = scene.createObject("Crossings", &acts);
-    for (const ZoneBox& b : map.crossings) {
-        Object& o = triggerBox(scene, "Crossing", &crossings, b, g.at(b.centre), "HTF");
-        world.crossings.push_back(o);
-    }
+    buildPedestrianPlaces(scene, acts, map, g, world);
 }
 
 // The traffic's places: gateways facing their heading with the volume that must be clear
@@ -288,6 +308,9 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildTrafficLights(scene, net, world);
     buildNodes(scene, map, net, world);
     buildTrafficPlaces(scene, root, map, net, surface, world);
+    WalkableOptions walk;
+    walk.height = [&surface](Vec2 p) { return surface.at(p); };
+    world.walkable = walkableGeometry(map, net, walk);
     return world;
 }
 

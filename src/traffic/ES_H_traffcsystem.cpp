@@ -1,0 +1,21 @@
+#include "traffic/ES_H_traffcsystem.h"
+
+#include "engine/core/Time.h"
+
+namespace traffic {
+
+void ES_H_traffcsystem::fixedUpdate() {
+    counter += engine::Time::deltaTime();
+    if (wait && counter > stoplenght) {
+        counter = 0.0f;
+        wait = false;
+        go = true;
+    }
+    if (go && counter > walktime) {
+        wait = true;
+        go = false;
+        counter = 0.0f;
+    }
+}
+
+}  // namespace traffic
