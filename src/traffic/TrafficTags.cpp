@@ -19,6 +19,7 @@ void setupPedestrianLayers(engine::PhysicsWorld& world) {
         world.setLayerCollision(layers::PedestrianBody, l, l == engine::layers::IgnoreRaycast);
         world.setLayerCollision(layers::PedestrianWatch, l, l == engine::layers::Default || l == layers::Body);
     }
+    world.setMovingOnly(layers::PedestrianWatch, true);
 }
 
 bool isTagged(const engine::Object& o) { return !o.tag.empty() && o.tag != "Untagged"; }

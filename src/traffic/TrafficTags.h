@@ -35,7 +35,8 @@ inline constexpr const char* WanderersName = "H_AI";        // the top-level par
 // near-miss zone sees traffic bodies alone.
 void setupTrafficLayers(engine::PhysicsWorld& world);
 // A pedestrian's body meets only crossing zones and path nodes (on the ignore-raycast
-// layer); its watch meets only cars: the player's (default layer) and traffic bodies.
+// layer); its watch meets only cars: the player's (default layer) and traffic bodies, and
+// never the static map that shares the default layer.
 void setupPedestrianLayers(engine::PhysicsWorld& world);
 
 // An object with a tag other than the empty or "Untagged" one.
