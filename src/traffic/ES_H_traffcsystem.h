@@ -2,6 +2,7 @@
 // A crossing signal for pedestrians, on a zone tagged "HTF": a long wait phase and a short
 // walk phase in turn. Pedestrians that enter the zone obey it until they leave it.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace traffic {
 
@@ -12,8 +13,18 @@ public:
     float stoplenght = 35.0f;
     float walktime = 2.0f;
     float counter = 0.0f;
+    // The lamps pedestrians see: lit in their phase (optional).
+    engine::Ref<engine::Object> WaitLamp, WalkLamp;
 
+    void start() override { showLamps(); }
     void fixedUpdate() override;
+    void remapRefs(const engine::CloneMap& map) override {
+        map.remap(WaitLamp);
+        map.remap(WalkLamp);
+    }
+
+private:
+    void showLamps();
 };
 
 }  // namespace traffic

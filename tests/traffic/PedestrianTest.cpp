@@ -261,6 +261,27 @@ TEST(Pedestrian, AStoppedCarTouchingAPedestrianHurtsNoOne) {
     EXPECT_FALSE(s.p->Terminated);
 }
 
+// Traffic does not brake for people, so a traffic car driving its lane through someone
+// standing in it knocks them down, the player's car far away.
+TEST(Pedestrian, ATrafficCarDrivingThroughAPedestrianKillsIt) {
+    PedestrianScene s;
+    s.walk(-3.0f, 30.0f, 3.0f, 50.0f);
+    s.buildMesh();
+    s.road.playerMarker({60.0f, 0.0f, 0.0f});
+    const auto lane = s.road.lane(0.0f, -20.0f, 6);
+    const auto nodes = s.path({{0, 0, 40}});
+    traffic::ESSpawnHuman& pool = s.pool();
+    s.road.trafficCar(0, {0.0f, 0.5f, -20.0f}, lane[1]);
+    ESPedestrainCtrl& p = s.placed(pool, *nodes[0]);
+    p.StopUpdateTarget = true;
+    bool died = false;
+    for (int f = 0; f < 20 * 60 && !died; ++f) {
+        s.road.frames(1);
+        died = p.Terminated;
+    }
+    EXPECT_TRUE(died);
+}
+
 // A group of three round a focus point on a square, the player beside them.
 struct ChatGroup : PedestrianScene {
     traffic::ESChatManager* group = nullptr;

@@ -19,6 +19,7 @@
 #include "traffic/ESChatManager.h"
 #include "traffic/ESPedestrainCtrl.h"
 #include "traffic/ESSpawnManager.h"
+#include "traffic/ES_H_traffcsystem.h"
 #include "traffic/ESSpawnHuman.h"
 #include "traffic/TrafficTags.h"
 
@@ -63,6 +64,23 @@ TEST(PedestrianTown, ThePoolWalksThePathsOnTheWalkableArea) {
         moving += glm::length(p->agent->velocity()) > 0.5f ? 1 : 0;
     }
     EXPECT_GE(moving, int(walkers.size()) / 2);
+}
+
+TEST(PedestrianTown, EveryCrossingShowsItsPhaseOnItsLamps) {
+    PedestrianTown town;
+    const auto signals = town.scene->findComponents<traffic::ES_H_traffcsystem>(true);
+    ASSERT_EQ(signals.size(), 48u);
+    auto lampsShow = [&](bool wait) {
+        for (traffic::ES_H_traffcsystem* s : signals)
+            if (!s->WaitLamp || !s->WalkLamp || s->WaitLamp->activeSelf() != wait || s->WalkLamp->activeSelf() == wait)
+                return false;
+        return true;
+    };
+    town.game.eng.runFor(20.0);
+    EXPECT_TRUE(lampsShow(true)) << "red while people wait";
+    town.game.eng.runFor(15.8);
+    EXPECT_TRUE(signals[0]->go);
+    EXPECT_TRUE(lampsShow(false)) << "green while they walk";
 }
 
 TEST(PedestrianTown, TheDensityOptionSizesThePoolAndTheGroups) {

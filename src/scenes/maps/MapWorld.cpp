@@ -46,16 +46,23 @@ engine::Object* MapWorld::start(StartPoint::Kind kind) const {
 
 namespace {
 
+const Vec4 PostColour{0.18f, 0.19f, 0.2f, 1.0f};
+
+// A signal's post: a pole of `height` and the head that carries its lamps.
+std::shared_ptr<engine::Mesh> postMesh(float height, float width, float headY, const Vec3& head) {
+    MeshBuilder pole;
+    pole.setColour(PostColour);
+    pole.box({0.0f, height * 0.5f, 0.0f}, {width, height, width});
+    pole.box({0.0f, headY, 0.0f}, head);
+    return pole.finish();
+}
+
 // One head per approach: a pole with three lamps (red lit until traffic runs them) and a
 // trigger tagged "TrafficLight" over the approach lane, grouped per junction and phase.
 void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& world) {
     if (net.lights.empty()) return;
     Object& all = scene.createObject("TrafficLights");
-    MeshBuilder pole;
-    pole.setColour({0.18f, 0.19f, 0.2f, 1.0f});
-    pole.box({0.0f, 1.7f, 0.0f}, {0.16f, 3.4f, 0.16f});
-    pole.box({0.0f, 3.6f, 0.0f}, {0.45f, 1.4f, 0.3f});
-    auto poleMesh = pole.finish();
+    auto poleMesh = postMesh(3.4f, 0.16f, 3.6f, {0.45f, 1.4f, 0.3f});
     auto lampMesh = engine::shapes::box({0.3f, 0.3f, 0.06f});
     std::vector<Object*> junctions(net.junctions.size(), nullptr);
     for (const LightSpot& l : net.lights) {
@@ -171,8 +178,46 @@ void buildZonesAndStarts(engine::Scene& scene, Object& root, const MapData& map,
     }
 }
 
+// Crossings: the zone with its signal, zebra stripes over the road for every crossing in
+// one mesh, and a post with a red and a green lamp at one end of each, lit by its signal.
+void buildCrossings(engine::Scene& scene, Object& acts, const MapData& map, const Surface& g, MapWorld& world) {
+    Object& crossings = scene.createObject("Crossings", &acts);
+    MeshBuilder stripes;
+    stripes.setColour(White);
+    auto post2 = postMesh(2.2f, 0.1f, 2.25f, {0.28f, 0.62f, 0.2f});
+    auto lampMesh = engine::shapes::box({0.22f, 0.22f, 0.24f});
+    auto none = std::make_shared<engine::Mesh>();
+    constexpr float SignalDrawDistance = 90.0f;
+    for (const ZoneBox& b : map.crossings) {
+        const float y = g.at(b.centre);
+        Object& o = triggerBox(scene, "Crossing", &crossings, b, y, traffic::CrossingTag);
+        auto& signal = o.addComponent<traffic::ES_H_traffcsystem>();
+        world.crossings.push_back(o);
+        const Vec3 f = headingDirection(b.yaw), r(f.z, 0.0f, -f.x);
+        const Vec3 c(b.centre.x, y + 0.02f, b.centre.y);
+        const float half = b.size.x * 0.5f, reach = b.size.z * 0.5f - 0.9f;
+        for (float t = -reach + 0.25f; t + 0.25f <= reach; t += 1.0f)
+            stripes.flatQuad(c + f * t - r * half, c + f * t + r * half, c + f * (t + 0.5f) + r * half,
+                             c + f * (t + 0.5f) - r * half, Up);
+        Object& post = scene.createObject("Signal", &crossings);
+        post.transform().setPosition(Vec3(b.centre.x, g.at(b.centre + Vec2(f.x, f.z) * (reach + 0.9f)), b.centre.y) +
+                                     f * (reach + 0.6f) + r * (half + 0.3f));
+        post.transform().setRotation(yawRotation(b.yaw + 180.0f));
+        post.addComponent<engine::MeshRenderer>(post2).setLods({{none, SignalDrawDistance}});
+        for (int k = 0; k < 2; ++k) {
+            Object& lamp = scene.createObject(k == 0 ? "WaitLamp" : "WalkLamp", &post);
+            lamp.transform().localPosition = {0.0f, k == 0 ? 2.4f : 2.1f, 0.0f};
+            const Vec3 colour = k == 0 ? Vec3(1.0f, 0.12f, 0.08f) : Vec3(0.15f, 1.0f, 0.35f);
+            lamp.addComponent<engine::MeshRenderer>(lampMesh, engine::Material::emissive(colour))
+                .setLods({{none, SignalDrawDistance}});
+            (k == 0 ? signal.WaitLamp : signal.WalkLamp) = lamp;
+        }
+    }
+    if (!stripes.empty()) meshObject(scene, "Crossing Stripes", &crossings, stripes, false, 1.0f);
+}
+
 // Paths of pedestrian nodes linked both ways, chatting groups facing their focus (the
-// group object), and crossings with their signal.
+// group object), and the crossings.
 void buildPedestrianPlaces(engine::Scene& scene, Object& acts, const MapData& map, const Surface& g, MapWorld& world) {
     Object& paths = scene.createObject("PedestrianPaths", &acts);
     for (const PathData& p : map.pedestrianPaths) {
@@ -198,12 +243,7 @@ void buildPedestrianPlaces(engine::Scene& scene, Object& acts, const MapData& ma
         }
         world.chatGroups.push_back(go);
     }
-    Object& crossings = scene.createObject("Crossings", &acts);
-    for (const ZoneBox& b : map.crossings) {
-        Object& o = triggerBox(scene, "Crossing", &crossings, b, g.at(b.centre), traffic::CrossingTag);
-        o.addComponent<traffic::ES_H_traffcsystem>();
-        world.crossings.push_back(o);
-    }
+    buildCrossings(scene, acts, map, g, world);
 }
 
 // The later activities' objects. Each one (not its group) is switched off, so the
