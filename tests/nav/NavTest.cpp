@@ -86,7 +86,8 @@ TEST(NavMesh, RefusesGeometryItCannotUseAndSaysWhy) {
         NavGeometry g;
     };
     for (const Case& c : {Case{"nothing", {}}, Case{"not a number", nan}, Case{"missing vertex", badIndex},
-                          Case{"too narrow", rect(0, 0, 10, 0.4f)}, Case{"a wall", steep}}) {
+                          Case{"too narrow", rect(0, 0, 10, 0.4f)}, Case{"a wall", steep},
+                          Case{"far too large", rect(-1e9f, -1e9f, 1e9f, 1e9f)}}) {
         std::string why;
         EXPECT_FALSE(NavMesh::build(c.g, {}, &why)) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -130,6 +131,26 @@ TEST(Pedestrian, AWandererWalksItsPathToTheEndAndBackOnTheWalkableArea) {
     EXPECT_FALSE(p.ReverseUpdateTarget) << "turned forward again at the first node";
     EXPECT_GT(p.transform().position().z, 0.3f);
     EXPECT_TRUE(p.object().activeSelf());
+}
+
+TEST(Pedestrian, WithoutAPlayerTheyWalkOnAndSaySoOnce) {
+    engine::log::Capture capture;
+    PedestrianScene s;
+    s.walk(-2.0f, -2.0f, 2.0f, 26.0f);
+    s.buildMesh();
+    const auto nodes = s.path({{0, 0, 0}, {0, 0, 24}});
+    traffic::ESSpawnHuman& pool = s.pool();
+    pool.spawncount = 3;
+    ESPedestrainCtrl& p = s.placed(pool, *nodes[0]);
+    for (int tick = 0; tick < 5; ++tick) {
+        s.road.frames(1);
+        pool.spawnhuman();
+    }
+    s.road.run(5.0);
+    EXPECT_GT(p.transform().position().z, 4.0f) << "walks its path all the same";
+    EXPECT_EQ(pool.ActiveSpawnedHumans.size(), 1u) << "ticks place no one without a player";
+    EXPECT_EQ(capture.count("Player Character is not Created"), 1u) << "once, not every step";
+    EXPECT_EQ(capture.count("Player Transform Is Missng "), 1u) << "once, not every tick";
 }
 
 // A crossing over a 7 m road between two pavements, its signal in the wait phase.

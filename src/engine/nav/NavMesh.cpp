@@ -88,9 +88,13 @@ bool buildTile(const NavGeometry& g, const NavBuildSettings& s, unsigned char*& 
         cfg.bmax[k] += 2.0f * cfg.cs;
     }
     cfg.bmax[1] += s.agentHeight;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     // One tile: a town of a few square kilometres at 0.3 m is far below this.
     constexpr long long MaxCells = 40'000'000;
+    constexpr float MaxCellsAlong = 100'000.0f;
+    if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || (cfg.bmax[0] - cfg.bmin[0]) / cfg.cs > MaxCellsAlong ||
+        (cfg.bmax[2] - cfg.bmin[2]) / cfg.cs > MaxCellsAlong)
+        return fail(error, "the walkable area is too large for one mesh");
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width <= 0 || cfg.height <= 0 || (long long)cfg.width * cfg.height > MaxCells)
         return fail(error, "the walkable area is too large for one mesh");
 
