@@ -66,6 +66,7 @@ void ESPedestrainCtrl::start() {
 
 // A pedestrian back from its pool starts afresh: no signal, no car, standing straight.
 void ESPedestrainCtrl::onEnable() {
+    if (HTF) HTF->crossing(object(), false);
     HTF.reset();
     crossing_ = false;
     other.reset();
@@ -90,6 +91,7 @@ void ESPedestrainCtrl::MoveCharacter(const engine::Vec3& point, float moveSpeed)
         // walk phase is shorter than the walk across, and no one should wait on the road.
         if (signal->go) {
             speed = f;
+            if (!crossing_) signal->crossing(object(), true);
             crossing_ = true;
         } else if (signal->wait && !crossing_) {
             speed = 0.0f;
@@ -211,7 +213,8 @@ void ESPedestrainCtrl::bodySensor() {
                     CallSensor = false;
                     break;
                 }
-                if (isTrafficCar(o)) {
+                // A traffic car standing still (waiting at the crossing) hurts no one either.
+                if (isTrafficCar(o) && bodySpeed(o) > DeathSpeed) {
                     Terminated = true;
                     CallSensor = false;
                     break;
@@ -270,6 +273,7 @@ void ESPedestrainCtrl::onTriggerEnter(engine::Collider& c) {
     engine::Object& o = c.object();
     if (hasTag(o, CrossingTag)) {
         if (auto* signal = o.getComponent<ES_H_traffcsystem>(); signal && signal != HTF.get()) {
+            if (HTF) HTF->crossing(object(), false);
             HTF = signal;
             crossing_ = false;
         }
@@ -280,6 +284,7 @@ void ESPedestrainCtrl::onTriggerEnter(engine::Collider& c) {
 void ESPedestrainCtrl::onTriggerExit(engine::Collider& c) {
     engine::Object& o = c.object();
     if (!hasTag(o, CrossingTag) || !HTF || o.getComponent<ES_H_traffcsystem>() != HTF.get()) return;
+    HTF->crossing(object(), false);
     HTF.reset();
     crossing_ = false;
     speed = f;

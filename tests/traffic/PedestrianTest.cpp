@@ -26,6 +26,8 @@
 #include "traffic/ESPedestrainCtrl.h"
 #include "traffic/ESSpawnHuman.h"
 #include "traffic/ES_H_traffcsystem.h"
+#include "traffic/ESNodeManager.h"
+#include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficScene.h"
 #include "traffic/TrafficTags.h"
 
@@ -211,6 +213,50 @@ TEST(Pedestrian, ACrossingHoldsWalkersAtTheKerbLetsThemOverAndTheyWalkOn) {
     EXPECT_EQ(stoodAfter, 0) << "frames standing after the crossing";
     EXPECT_GT(reached, 21.5f) << "walked on to the end of its path";
     EXPECT_FALSE(signalKept) << "left the signal behind with the crossing";
+}
+
+// Traffic on the road under the crossing, coming from the west: it stops short of the
+// crossing while people walk over and drives on once they are across.
+TEST(Pedestrian, TrafficWaitsAtACrossingWhilePeopleWalkOver) {
+    Crossing s;
+    engine::Object& block = s.scene.createObject("Crossing Obstacle", s.signal->object().parent());
+    block.tag = traffic::ObstacleTag;
+    block.layer = traffic::layers::Obstacle;
+    block.transform().localPosition = {0.0f, 1.0f, 3.5f};
+    auto& box = block.addComponent<engine::BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.5f, 2.0f, 7.0f};
+    block.setActive(false);
+    s.signal->Obstacle = block;
+    // An eastbound lane through the crossing (x = 0) at z = 1.75.
+    engine::Object& route = s.scene.createObject("Route");
+    std::vector<traffic::ESNodeManager*> lane;
+    for (int i = 0; i < 8; ++i) {
+        engine::Object& o = s.scene.createObject("Node", &route);
+        o.tag = traffic::NodesTag;
+        o.layer = engine::layers::IgnoreRaycast;
+        o.transform().localPosition = {-80.0f + 20.0f * float(i), 0.0f, 1.75f};
+        lane.push_back(&o.addComponent<traffic::ESNodeManager>());
+    }
+    for (size_t i = 0; i + 1 < lane.size(); ++i) lane[i]->NextNode = lane[i + 1];
+    s.signal->counter = s.signal->stoplenght - 6.0f;
+    traffic::ESSpawnHuman& pool = s.pool();
+    ESPedestrainCtrl& p = s.placed(pool, *s.nodes[0]);
+    traffic::ESVehicleAI& car = s.road.trafficCar(0, {-75.0f, 0.5f, 1.75f}, lane[1]);
+    car.transform().setRotation(engine::math::fromEuler({0.0f, 90.0f, 0.0f}));
+    bool stoppedShort = false, passed = false, walkedOver = false;
+    for (int f = 0; f < 40 * 60 && !passed; ++f) {
+        s.road.frames(1);
+        const float x = car.transform().position().x;
+        const float z = p.transform().position().z;
+        walkedOver = walkedOver || z > 8.0f;
+        if (z > 0.5f && z < 6.5f && traffictest::speedOf(car) < 1.0f && x < -3.0f && x > -15.0f) stoppedShort = true;
+        passed = x > 10.0f;
+        ASSERT_FALSE(p.Terminated) << "knocked down on the crossing at frame " << f;
+    }
+    EXPECT_TRUE(walkedOver);
+    EXPECT_TRUE(stoppedShort) << "the car waited short of the crossing while the pedestrian was on it";
+    EXPECT_TRUE(passed) << "and drove on once the crossing was clear";
 }
 
 // The player's car at 40 km/h straight at a pedestrian standing in its lane.

@@ -123,7 +123,9 @@ TEST(PedestrianTown, TenMinutesWithTrafficKeepEveryAgentOnTheMeshAndThePoolWhole
     EXPECT_GT(checks, 600 * 20);
     EXPECT_EQ(int(nav.agentCount()), int(town.scene->findComponents<engine::NavAgent>().size()))
         << "agents switched off left the crowd";
-    RecordProperty("dead_pedestrian_seconds", deaths);
+    // Traffic stops for people on the crossings, and they cross nowhere else: with the
+    // player standing by, no one is knocked down (each death lies ten seconds).
+    EXPECT_EQ(deaths, 0) << "seconds of pedestrians lying dead";
 }
 
 }  // namespace

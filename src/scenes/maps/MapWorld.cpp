@@ -193,6 +193,16 @@ void buildCrossings(engine::Scene& scene, Object& acts, const MapData& map, cons
         Object& o = triggerBox(scene, "Crossing", &crossings, b, y, traffic::CrossingTag);
         auto& signal = o.addComponent<traffic::ES_H_traffcsystem>();
         world.crossings.push_back(o);
+        // Over the road only, for the traffic's sensors, while people are crossing.
+        Object& block = scene.createObject("Crossing Obstacle", &o);
+        block.tag = traffic::ObstacleTag;
+        block.layer = traffic::layers::Obstacle;
+        auto& box = block.addComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {b.size.x, 2.0f, std::max(b.size.z - 1.6f, 0.5f)};
+        box.centre = {0.0f, 1.0f, 0.0f};
+        block.setActive(false);
+        signal.Obstacle = block;
         const Vec3 f = headingDirection(b.yaw), r(f.z, 0.0f, -f.x);
         const Vec3 c(b.centre.x, y + 0.02f, b.centre.y);
         const float half = b.size.x * 0.5f, reach = b.size.z * 0.5f - 0.9f;
