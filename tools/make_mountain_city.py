@@ -135,7 +135,7 @@ for i in range(len(XS) - 1):
                 buildings.append(dict(position=[r1(x + w / 2), r1((za + zb) / 2)], size=[r1(w - 1), r1(d)],
                                       height=r1(h), colour=random.choice(PALETTE)))
                 x += w
-for z in (-10.0, 10.0):  # on the avenue's 4 m pavements
+for z in (-7.7, 7.7):  # on the avenue's 4 m pavements, by the kerb (people walk further in)
     for x in range(-190, 200, 30):
         if abs(x - 80) > 12 and all(abs(x - s) > 12 for s in XS):
             furniture.append(dict(kind="lamp", position=[x, z], yaw=0 if z < 0 else 180))
