@@ -156,18 +156,17 @@ void addTraffic(engine::Scene& scene, const maps::MapData& map, engine::Object& 
 }
 
 // The pedestrians: the walkable-area mesh under every agent, the pool of wanderers on the
-// paths and the chatting groups' people (none at all with the density option OFF).
+// paths and the chatting groups' people (none at all, and no mesh, with the density option OFF).
 void addPedestrians(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world) {
     traffic::setupPedestrianLayers(scene.system<engine::PhysicsWorld>());
-    if (world.pedestrianPaths.empty() && world.chatGroups.empty()) return;
-    scene.system<engine::NavWorld>().setMesh(maps::buildMapNavMesh(map, world));
     const float density = state::densityScale(state::storedPedestrianDensity());
+    if (density <= 0.0f || (world.pedestrianPaths.empty() && world.chatGroups.empty())) return;
+    scene.system<engine::NavWorld>().setMesh(maps::buildMapNavMesh(map, world));
     auto& spawner = scene.createObject(mapnames::PedestrianSpawner).addComponent<traffic::ESSpawnHuman>();
     spawner.human = pedestrianTemplate();
     spawner.spawncount = map.pedestrians.poolSize;
     // Half the pool is out walking when the map starts.
     spawner.StartFill = 0.5f;
-    if (density <= 0.0f) return;
     for (const auto& g : world.chatGroups)
         if (g)
             if (auto* chat = g->getComponent<traffic::ESChatManager>()) chat->humans = pedestrianTemplates();

@@ -139,6 +139,16 @@ TEST(NavAgent, TwoWalkersPassEachOtherInACorridorAndBothArrive) {
     EXPECT_GT(a.transform().forward().x, 0.7f) << "faces the way it walked";
 }
 
+TEST(NavAgent, ADestinationJustOffTheMeshIsReachedAtItsNearestWalkablePoint) {
+    NavScene s(rect(0, 0, 10, 10));
+    engine::NavAgent& a = s.agent({2, 0, 2});
+    ASSERT_TRUE(a.setDestination({5, 0, 11.5f}));
+    s.run(8.0);
+    EXPECT_TRUE(a.reached());
+    EXPECT_NEAR(a.transform().position().z, 9.5f, 0.3f) << "by the edge";
+    EXPECT_FALSE(a.setDestination({std::nanf(""), 0, 0})) << "no destination that is not a number";
+}
+
 TEST(NavAgent, StopsWhenStoppedAndGoesOnWhenLetGo) {
     NavScene s(rect(0, 0, 40, 4));
     engine::NavAgent& a = s.agent({1, 0, 2});

@@ -93,8 +93,8 @@ TEST(PedestrianTown, TheDensityOptionSizesThePoolAndTheGroups) {
         SCOPED_TRACE(c.density);
         PedestrianTown town(c.density);
         town.game.eng.runFor(1.0);
-        ASSERT_NE(town.pool, nullptr);
-        EXPECT_EQ(town.pool->SpawnedHumans.size(), c.pool);
+        EXPECT_EQ(town.pool ? town.pool->SpawnedHumans.size() : 0u, c.pool);
+        EXPECT_EQ(town.scene->system<engine::NavWorld>().mesh() != nullptr, c.chatting) << "the mesh is built when used";
         size_t chatters = 0;
         for (traffic::ESChatManager* g : town.scene->findComponents<traffic::ESChatManager>(true))
             chatters += g->ListSpawnedHumans.size();

@@ -64,6 +64,7 @@ bool NavAgent::setDestination(const Vec3& p) {
     if (hasTarget_ && glm::length(p - target_) < 0.01f) return true;
     target_ = p;
     hasTarget_ = true;
+    headingKnown_ = false;
     pushTarget();
     return true;
 }
@@ -84,8 +85,12 @@ Vec3 NavAgent::velocity() const {
 bool NavAgent::reached() const {
     if (!hasTarget_) return true;
     const Vec3 p = object().transform().position();
-    const float dx = p.x - target_.x, dz = p.z - target_.z;
-    return std::sqrt(dx * dx + dz * dz) <= std::max(stoppingDistance, 0.05f);
+    const Vec3 goal = headingKnown_ ? heading_ : target_;
+    const float dx = p.x - goal.x, dz = p.z - goal.z;
+    const float d = std::sqrt(dx * dx + dz * dz), stop = std::max(stoppingDistance, 0.05f);
+    // A goal by the edge of the walkable area lies inside the room an agent keeps from the
+    // edge: standing as close as it can get counts.
+    return d <= stop || (d <= stop + radius + 0.1f && glm::length(velocity()) < 0.05f);
 }
 
 void NavAgent::warp(const Vec3& p) {
@@ -127,6 +132,8 @@ void NavAgent::pushTarget() {
         c->requestMoveVelocity(slot_, zero);
         return;
     }
+    heading_ = {nearest[0], nearest[1], nearest[2]};
+    headingKnown_ = true;
     c->requestMoveTarget(slot_, ref, nearest);
 }
 

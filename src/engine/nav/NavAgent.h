@@ -36,7 +36,9 @@ public:
     void setAvoidancePriority(int priority);
     int avoidancePriority() const { return priority_; }
     Vec3 velocity() const;
-    // Within the stopping distance of its destination (along the ground).
+    // Within the stopping distance of where it is heading (along the ground): the nearest
+    // walkable point to its destination; or standing as close to it as its radius lets it
+    // come to an edge.
     bool reached() const;
     // In the crowd: enabled, with a mesh under it.
     bool onMesh() const { return slot_ >= 0; }
@@ -57,6 +59,8 @@ private:
     bool warnedOffMesh_ = false;
     Vec3 written_{0.0f};     // where the crowd last put the object
     Vec3 target_{0.0f};
+    Vec3 heading_{0.0f};     // the walkable point the crowd steers to
+    bool headingKnown_ = false;
     bool hasTarget_ = false;
     bool stopped_ = false;
     float speed_ = 1.4f;

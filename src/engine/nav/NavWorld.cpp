@@ -25,7 +25,7 @@ constexpr float TeleportDistance = 0.5f;
 
 }  // namespace
 
-NavWorld::NavWorld(Scene& scene) : scene_(scene) {}
+NavWorld::NavWorld(Scene&) {}
 
 NavWorld::~NavWorld() {
     for (NavAgent* a : agents_) {

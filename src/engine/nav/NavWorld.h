@@ -45,7 +45,6 @@ private:
     // Makes a crowd big enough for `capacity` agents and puts every agent into it.
     void rebuildCrowd(int capacity);
 
-    Scene& scene_;
     std::unique_ptr<NavMesh> mesh_;
     std::unique_ptr<detail::CrowdImpl> crowd_;
     std::vector<NavAgent*> agents_;
