@@ -12,6 +12,7 @@
 #include "state/Format.h"
 #include "state/Keys.h"
 #include "state/PedestrianDensity.h"
+#include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
 namespace menus {
@@ -52,8 +53,8 @@ void OptionsMenu::start() {
     const float sensitivity = store.getFloat(keys::steeringSensitivity);
     if (sensitivityFill) sensitivityFill->text = percent(sensitivity);
     if (sensit) sensit->setValueWithoutNotify(sensitivity / 100.0f);
-    if (nicknameInput) nicknameInput->setText(store.getString(keys::Name));
-    if (plateInput) plateInput->setText(store.getString(keys::Plate));
+    if (nicknameInput) nicknameInput->setText(state::storedName(store));
+    if (plateInput) plateInput->setText(state::storedPlate(store));
     showOnly(pages, 0);
     getSteer();
     getResolution();

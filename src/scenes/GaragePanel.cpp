@@ -180,6 +180,12 @@ GaragePanel buildGaragePanel(Object& root, menus::MainMenuAnimations& anim, menu
         if (shown) shown->showDriven();  // the turntable shows the car you drive again
     });
 
+    // Why a purchase was refused: over the garage, its tuning card and the coin shop it opens.
+    Text& why = label(root, "RefusalText", at(Vec2(0.5f, 0.0f), 0, 4, 1000, 44), "", 28.0f, TextAlign::MiddleCenter,
+                      rgba8(255, 110, 84), true);
+    why.object().setActive(false);
+    menu.refusalText = why;
+
     // The tuning menu over the turntable: engine, brakes and tyres, three stages each.
     Object& tuning = fullPanel(root, "TuningMenu");
     out.tuning = &makePanel(tuning, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
