@@ -3,6 +3,7 @@
 // off it, by the validator and by the mapcheck tool; the pool size is read and bounded.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -92,6 +93,20 @@ INSTANTIATE_TEST_SUITE_P(
              "/chatGroups/0/places/0"},
         Case{"CrossingShortOfThePavement", [](json& d) { d["crossings"][0]["size"] = {2.5, 3, 5}; }, "/crossings/0"},
         Case{"CrossingAlongTheRoad", [](json& d) { d["crossings"][0]["yaw"] = 90; }, "/crossings/0"},
+        Case{"NodeInTheMiddleOfALargeSquare",
+             [](json& d) {
+                 d["walkable"].push_back({{"points", {{-280, 20}, {-10, 20}, {-10, 190}, {-280, 190}}}});
+                 d["pedestrianPaths"][0]["points"][0] = {-150, 100};
+             },
+             nullptr},
+        Case{"ASquareWithTooManyCorners",
+             [](json& d) {
+                 json ring = json::array();
+                 for (int k = 0; k < 65; ++k)
+                     ring.push_back({-50 + 10 * std::cos(k * 0.0966), 40 + 10 * std::sin(k * 0.0966)});
+                 d["walkable"].push_back({{"points", ring}});
+             },
+             "/walkable/1/points"},
         Case{"PoolSizeTooLarge", [](json& d) { d["pedestrians"] = {{"poolSize", 5000}}; }, "/pedestrians/poolSize"}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 

@@ -1,5 +1,8 @@
 #include "scenes/maps/MapWalkable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "scenes/maps/MapWorldParts.h"
 #include "scenes/maps/RoadNetwork.h"
 
@@ -61,14 +64,57 @@ engine::NavGeometry walkableGeometry(const MapData& map, const RoadNetwork& net,
     return g;
 }
 
-bool onWalkable(const engine::NavGeometry& g, Vec2 p) {
-    auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
-    for (size_t t = 0; t + 2 < g.triangles.size(); t += 3) {
+namespace {
+
+void corners(const engine::NavGeometry& g, size_t t, Vec2 v[3]) {
+    for (int k = 0; k < 3; ++k) {
+        const size_t i = size_t(g.triangles[t * 3 + size_t(k)]) * 3;
+        v[k] = {g.vertices[i], g.vertices[i + 2]};
+    }
+}
+
+}  // namespace
+
+WalkableIndex::WalkableIndex(const engine::NavGeometry& g) : g_(g) {
+    const size_t n = g.triangleCount();
+    if (n == 0) return;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (size_t i = 0; i + 2 < g.vertices.size(); i += 3) {
+        lo = glm::min(lo, Vec2(g.vertices[i], g.vertices[i + 2]));
+        hi = glm::max(hi, Vec2(g.vertices[i], g.vertices[i + 2]));
+    }
+    origin_ = lo;
+    // Cells of about 8 m; coarser when the triangles' bounds together would fill more than
+    // a few million cells (a map of huge squares), so building the index stays quick.
+    double area = 0.0;
+    for (size_t t = 0; t < n; ++t) {
         Vec2 v[3];
-        for (int k = 0; k < 3; ++k) {
-            const size_t i = size_t(g.triangles[t + size_t(k)]) * 3;
-            v[k] = {g.vertices[i], g.vertices[i + 2]};
-        }
+        corners(g, t, v);
+        const Vec2 d = glm::max(glm::max(v[0], v[1]), v[2]) - glm::min(glm::min(v[0], v[1]), v[2]);
+        area += double(d.x + 8.0f) * double(d.y + 8.0f);
+    }
+    constexpr double MaxCells = 4e6;
+    cell_ = std::max({8.0f, float(std::sqrt(area / MaxCells)), (hi.x - lo.x) / 1e6f, (hi.y - lo.y) / 1e6f});
+    for (size_t t = 0; t < n; ++t) {
+        Vec2 v[3];
+        corners(g, t, v);
+        const Vec2 a = (glm::min(glm::min(v[0], v[1]), v[2]) - origin_) / cell_;
+        const Vec2 b = (glm::max(glm::max(v[0], v[1]), v[2]) - origin_) / cell_;
+        for (int cx = int(a.x); cx <= int(b.x); ++cx)
+            for (int cz = int(a.y); cz <= int(b.y); ++cz) cells_[cellOf(cx, cz)].push_back(int(t));
+    }
+}
+
+bool WalkableIndex::contains(Vec2 p) const {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    const Vec2 c = (p - origin_) / cell_;
+    if (c.x < 0.0f || c.y < 0.0f || c.x > 2e6f || c.y > 2e6f) return false;
+    auto it = cells_.find(cellOf(int(c.x), int(c.y)));
+    if (it == cells_.end()) return false;
+    auto cross = [](Vec2 a, Vec2 b, Vec2 q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+    for (int t : it->second) {
+        Vec2 v[3];
+        corners(g_, size_t(t), v);
         const float d0 = cross(v[0], v[1], p), d1 = cross(v[1], v[2], p), d2 = cross(v[2], v[0], p);
         const bool neg = d0 < 0 || d1 < 0 || d2 < 0, pos = d0 > 0 || d1 > 0 || d2 > 0;
         if (!(neg && pos)) return true;
