@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/render/Light.h"
 #include "engine/ui/UiFactory.h"
 #include "dashboard/InCarSpeed.h"
@@ -41,10 +42,15 @@
 #include "scenes/maps/MapWorld.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
+#include "state/PedestrianDensity.h"
 #include "state/TrafficDensity.h"
 #include "vehicle/CarSpawner.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/TrafficCarTemplates.h"
+#include "scenes/PedestrianTemplates.h"
+#include "scenes/maps/MapNavigation.h"
+#include "traffic/ESChatManager.h"
+#include "traffic/ESSpawnHuman.h"
 #include "traffic/ESSpawnManager.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficTags.h"
@@ -152,6 +158,23 @@ void addTraffic(engine::Scene& scene, const maps::MapData& map, engine::Object& 
     // Half the pool is already driving when the map starts: the town is alive at once.
     spawner.StartFill = 0.5f;
     scene.createObject(mapnames::TrafficJob).addComponent<traffic::ES_AI_Multi_thread>().spawnmanager = spawner;
+}
+
+// The pedestrians: the walkable-area mesh under every agent, the pool of wanderers on the
+// paths and the chatting groups' people (none at all, and no mesh, with the density option OFF).
+void addPedestrians(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world) {
+    traffic::setupPedestrianLayers(scene.system<engine::PhysicsWorld>());
+    const float density = state::densityScale(state::storedPedestrianDensity());
+    if (density <= 0.0f || (world.pedestrianPaths.empty() && world.chatGroups.empty())) return;
+    scene.system<engine::NavWorld>().setMesh(maps::buildMapNavMesh(map, world));
+    auto& spawner = scene.createObject(mapnames::PedestrianSpawner).addComponent<traffic::ESSpawnHuman>();
+    spawner.human = pedestrianTemplate();
+    spawner.spawncount = map.pedestrians.poolSize;
+    // Half the pool is out walking when the map starts.
+    spawner.StartFill = 0.5f;
+    for (const auto& g : world.chatGroups)
+        if (g)
+            if (auto* chat = g->getComponent<traffic::ESChatManager>()) chat->humans = pedestrianTemplates();
 }
 
 // Reference run of the distance challenges on this map: the distance that pays exactly the
@@ -325,6 +348,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.gpsTexture = dashboard::buildGpsMap(scene, gpsOptions).texture();
     engine::Object& pool = addActivities(scene, *map, world);
     addTraffic(scene, *map, pool);
+    addPedestrians(scene, *map, world);
     hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;

@@ -24,8 +24,8 @@ using namespace menuui;
 
 constexpr float CardW = 900.0f, CardH = 560.0f;
 constexpr float RowX = 60.0f, ValueX = 340.0f, ValueW = 480.0f, RowH = 64.0f;
-// Four rows a page, the same pitch on both pages.
-constexpr float RowStep = 80.0f;
+// Up to five rows a page, the same pitch on both pages.
+constexpr float RowStep = 72.0f;
 
 // A caption on the left of a row.
 void caption(Object& page, const char* name, float y) {
@@ -75,7 +75,7 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     label(c, "Title", topLeft(RowX, 24, 500, 64), "OPTIONS", 48.0f, TextAlign::MiddleLeft, White, true);
 
     // Page one: how the car is driven, and among how much traffic.
-    Object& drive = createRect(c, "Page Controls", topLeft(0, 110, CardW, 340)).object();
+    Object& drive = createRect(c, "Page Controls", topLeft(0, 110, CardW, 5 * RowStep)).object();
     onClick(choiceRow<6>(drive, "STEERING", 0,
                          {"WHEEL, LEFT", "WHEEL, RIGHT", "ARROWS, LEFT", "ARROWS, RIGHT", "TILT, LEFT", "TILT, RIGHT"},
                          menu.steering),
@@ -92,15 +92,16 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     onClick(choiceRow<2>(drive, "PEDALS", 2 * RowStep, {"BUTTONS", "SLIDERS"}, menu.pedals), menu,
             &menus::OptionsMenu::setPedals);
     using state::TrafficDensity;
-    onClick(choiceRow<4>(drive, "TRAFFIC", 3 * RowStep,
-                         {state::trafficDensityLabel(TrafficDensity::Off), state::trafficDensityLabel(TrafficDensity::Low),
-                          state::trafficDensityLabel(TrafficDensity::Normal),
-                          state::trafficDensityLabel(TrafficDensity::High)},
-                         menu.traffic),
-            menu, &menus::OptionsMenu::trafficSelect);
+    const std::array<const char*, 4> densities{
+        state::trafficDensityLabel(TrafficDensity::Off), state::trafficDensityLabel(TrafficDensity::Low),
+        state::trafficDensityLabel(TrafficDensity::Normal), state::trafficDensityLabel(TrafficDensity::High)};
+    onClick(choiceRow<4>(drive, "TRAFFIC", 3 * RowStep, densities, menu.traffic), menu,
+            &menus::OptionsMenu::trafficSelect);
+    onClick(choiceRow<4>(drive, "PEDESTRIANS", 4 * RowStep, densities, menu.pedestrians), menu,
+            &menus::OptionsMenu::pedestrianSelect);
 
     // Page two: the look of the game and the player.
-    Object& game = createRect(c, "Page Game", topLeft(0, 110, CardW, 340)).object();
+    Object& game = createRect(c, "Page Game", topLeft(0, 110, CardW, 5 * RowStep)).object();
     onClick(choiceRow<3>(game, "GRAPHICS", 0, {"BALANCED", "BEST LOOKING", "FASTEST"}, menu.resolution), menu,
             &menus::OptionsMenu::resolutionsSelect);
     onClick(choiceRow<2>(game, "UNITS", RowStep, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,

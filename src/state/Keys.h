@@ -155,6 +155,7 @@ inline constexpr std::string_view Pedals = "Pedals";                            
 inline constexpr std::string_view steeringSensitivity = "steeringSensitivity";  // float: percent 10..100
 inline constexpr std::string_view Resolution = "Resolution";                    // int: quality choice 0..2
 inline constexpr std::string_view TrafficDensity = "TrafficDensity";            // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
+inline constexpr std::string_view PedestrianDensity = "PedestrianDensity";      // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
 // The controls page's bindings, per action index (state/ControlBindings.h); missing = default.
 inline constexpr Family bindKey{"BindKey"};  // text: key name ("W", "Space")
 inline constexpr Family bindPad{"BindPad"};  // text: pad input name ("A", "TriggerRight", "StickLeft"), "None"

@@ -146,31 +146,39 @@ TEST_F(OptionsMenuTest, UnitsAndPedalsSwitchBetweenTheirTwoChoices) {
 
 // The traffic row shows the stored density (NORMAL for a save without one or with a value out
 // of range) and each press stores the next, round OFF, LOW, NORMAL, HIGH.
-TEST_F(OptionsMenuTest, TrafficDensityCyclesThroughItsFourChoicesAndStoresEach) {
+TEST_F(OptionsMenuTest, TrafficAndPedestrianDensityCycleThroughTheirFourChoicesAndStoreEach) {
     using state::TrafficDensity;
+    struct Row {
+        std::string button;
+        std::string_view key;
+    };
     struct Case {
         const char* name;
         int stored;  // -1: no key
         TrafficDensity shown;
     };
-    for (const Case c : {Case{"no key", -1, TrafficDensity::Normal}, Case{"LOW", 1, TrafficDensity::Low},
-                         Case{"out of range", 7, TrafficDensity::Normal}}) {
-        SCOPED_TRACE(c.name);
-        if (c.stored < 0) store->deleteKey(keys::TrafficDensity);
-        else store->setInt(keys::TrafficDensity, c.stored);
-        openOptions();
-        EXPECT_EQ(shownChoice("TRAFFIC", 4), int(c.shown));
-        int expected = int(c.shown);
-        for (int press = 0; press < 4; ++press) {
-            tap("TRAFFIC", 0.0);
-            expected = (expected + 1) % 4;
-            EXPECT_EQ(store->getInt(keys::TrafficDensity), expected) << "press " << press + 1;
-            EXPECT_EQ(int(state::storedTrafficDensity()), expected);
-            EXPECT_EQ(shownChoice("TRAFFIC", 4), expected);
-            EXPECT_EQ(object("TRAFFIC " + std::to_string(expected)).getComponent<engine::ui::Text>()->text,
-                      state::trafficDensityLabel(TrafficDensity(expected)));
+    for (const Row& row : {Row{"TRAFFIC", keys::TrafficDensity}, Row{"PEDESTRIANS", keys::PedestrianDensity}})
+        for (const Case c : {Case{"no key", -1, TrafficDensity::Normal}, Case{"LOW", 1, TrafficDensity::Low},
+                             Case{"out of range", 7, TrafficDensity::Normal}}) {
+            SCOPED_TRACE(row.button + ", " + c.name);
+            if (c.stored < 0) store->deleteKey(row.key);
+            else store->setInt(row.key, c.stored);
+            const int other = store->getInt(row.key == keys::TrafficDensity ? keys::PedestrianDensity : keys::TrafficDensity);
+            openOptions();
+            EXPECT_EQ(shownChoice(row.button, 4), int(c.shown));
+            int expected = int(c.shown);
+            for (int press = 0; press < 4; ++press) {
+                tap(row.button, 0.0);
+                expected = (expected + 1) % 4;
+                EXPECT_EQ(store->getInt(row.key), expected) << "press " << press + 1;
+                EXPECT_EQ(int(state::storedDensity(row.key)), expected);
+                EXPECT_EQ(shownChoice(row.button, 4), expected);
+                EXPECT_EQ(object(row.button + " " + std::to_string(expected)).getComponent<engine::ui::Text>()->text,
+                          state::trafficDensityLabel(TrafficDensity(expected)));
+            }
+            EXPECT_EQ(store->getInt(row.key == keys::TrafficDensity ? keys::PedestrianDensity : keys::TrafficDensity), other)
+                << "the other row's choice stays";
         }
-    }
 }
 
 TEST_F(OptionsMenuTest, LeavingStoresNameAndPlateButAnEmptiedFieldKeepsTheOldOne) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMesh.h"
 #include "scenes/maps/MapData.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ struct MapWorld {
     std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, crossings;
     engine::Ref<engine::Object> dragStartLine, dragStartPosition, dragFinishLine, dragOpponentStart;
     float roadLength = 0.0f;  // metres of road centre line
+    // The pedestrians' places: paths ("Path" objects of nodes), chatting groups and the
+    // walkable triangles the navigation mesh is built from.
+    std::vector<engine::Ref<engine::Object>> pedestrianPaths, chatGroups;
+    engine::NavGeometry walkable;
 
     engine::Object* start(StartPoint::Kind kind) const;
 };
