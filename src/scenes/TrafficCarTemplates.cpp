@@ -21,6 +21,7 @@
 #include "traffic/TrafficTags.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
+#include "vehicle/EngineSound.h"
 
 namespace scenes {
 
@@ -130,6 +131,7 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
 
     addSensor(car, data, ai);
     addObstacle(car, data);
+    vehicle::EngineSound::addTo(car, data, carIndex, true);
     return car;
 }
 
