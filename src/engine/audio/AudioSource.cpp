@@ -14,6 +14,9 @@ namespace {
 // The sources that have been enabled or played: the frame's sync walks these. Joined on the
 // main thread only (in onEnable or play), never in the constructor: scenes are built on a
 // loader thread.
+// How much louder a waiting source must be than one holding a voice to take it over.
+constexpr float kKeepVoice = 1.5f;
+
 std::vector<AudioSource*>& activeSources() {
     static std::vector<AudioSource*> v;
     return v;
@@ -164,6 +167,7 @@ void AudioSource::syncAll() {
     struct Candidate {
         AudioSource* source;
         AudioMixer::Params params;
+        float rank;  // its loudness, a voice it holds counting extra so two close calls do not swap every frame
     };
     static std::vector<Candidate> spatialWanted;
     spatialWanted.clear();
@@ -178,13 +182,16 @@ void AudioSource::syncAll() {
             s->wanted_ = false;
             continue;
         }
-        spatialWanted.push_back({s, s->params()});
+        const AudioMixer::Params p = s->params();
+        spatialWanted.push_back({s, p, p.volume * (s->voice_.valid() ? kKeepVoice : 1.0f)});
     }
-    // The most important first, then the loudest at the listener.
-    std::sort(spatialWanted.begin(), spatialWanted.end(), [](const Candidate& a, const Candidate& b) {
+    // The most important first, then the loudest at the listener; only the first few matter.
+    auto before = [](const Candidate& a, const Candidate& b) {
         if (a.params.priority != b.params.priority) return a.params.priority < b.params.priority;
-        return a.params.volume > b.params.volume;
-    });
+        return a.rank > b.rank;
+    };
+    if (spatialWanted.size() > size_t(kSpatialVoices))
+        std::nth_element(spatialWanted.begin(), spatialWanted.begin() + kSpatialVoices, spatialWanted.end(), before);
     int voices = 0;
     for (Candidate& c : spatialWanted) {
         AudioSource& s = *c.source;
