@@ -21,6 +21,7 @@ namespace {
 constexpr const char* ObjectName = "Engine Sound";
 constexpr float RpmFollow = 0.04f;    // seconds: the note trails the revs this little
 constexpr float LoadFollow = 0.08f;
+constexpr float GainFollow = 0.035f;
 constexpr int TrafficPriority = 160;  // the player's own sounds matter more
 
 float follow(float value, float target, float dt, float tau) { return value + (target - value) * std::min(1.0f, dt / tau); }
@@ -190,7 +191,9 @@ void EngineSound::update() {
     load_ = follow(load_, load, dt, LoadFollow);
     if (!running_ && rpm_ < 0.5f * sound.idleRpm) gain = 0.0f;  // stalled
     if (running_ && !caught) gain = 0.0f;                        // still cranking
-    setLayers(load_, gain);
+    // A dip shaped over a few milliseconds, never a step: a step in the level is a click.
+    gain_ = follow(gain_, gain, dt, GainFollow);
+    setLayers(load_, gain_);
 }
 
 void EngineSound::setLayers(float load, float gain) {

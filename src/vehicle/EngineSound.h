@@ -81,6 +81,7 @@ private:
     float sinceStart_ = 0.0f;
     float rpm_ = 0.0f;
     float load_ = 0.0f;
+    float gain_ = 0.0f;
     float shiftLeft_ = 0.0f;
     float limiterPhase_ = 0.0f;
     int lastGear_ = 0;
