@@ -9,6 +9,7 @@
 #include "menus/MainMenuAnimations.h"
 #include "menus/OptionsMenu.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SoundOptionsPage.h"
 #include "state/TrafficDensity.h"
 
 namespace scenes {
@@ -111,6 +112,7 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             menu, &menus::OptionsMenu::pageSwitch);
     onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -36, 260, 72), "BACK", ButtonDark, 30.0f),
             menu, &menus::OptionsMenu::goBack);
+    buildSoundOptionsPage(c, menu.click.get(), 110, CardW, 340);
     return out;
 }
 

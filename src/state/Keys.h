@@ -155,6 +155,10 @@ inline constexpr std::string_view Pedals = "Pedals";                            
 inline constexpr std::string_view steeringSensitivity = "steeringSensitivity";  // float: percent 10..100
 inline constexpr std::string_view Resolution = "Resolution";                    // int: quality choice 0..2
 inline constexpr std::string_view TrafficDensity = "TrafficDensity";            // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
+inline constexpr std::string_view VolumeMaster = "VolumeMaster";                // float: 0..1; missing = 1
+inline constexpr std::string_view VolumeEffects = "VolumeEffects";              // float: 0..1; missing = 1
+inline constexpr std::string_view VolumeAmbience = "VolumeAmbience";            // float: 0..1; missing = 1
+inline constexpr std::string_view PlayInBackground = "PlayInBackground";        // int: 1 heard without the focus; missing = 0 (muted)
 
 // World state (persistent): the day-and-night clock.
 inline constexpr std::string_view TimeOfDay = "TimeOfDay";        // float: hour 0..24, 0 = not set

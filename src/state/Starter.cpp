@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "state/SoundSettings.h"
 
 namespace state {
 
@@ -40,6 +41,9 @@ bool runFirstStart(engine::Prefs& store) {
     return true;
 }
 
-void Starter::start() { runFirstStart(engine::prefs()); }
+void Starter::start() {
+    runFirstStart(engine::prefs());
+    applySoundSettings();
+}
 
 }  // namespace state

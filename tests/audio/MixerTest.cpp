@@ -194,3 +194,22 @@ TEST_F(MixerTest, AllVoicesBusyRefusesWithAWarning) {
     auto out = mix(64);
     for (float s : out) ASSERT_LE(std::abs(s), 1.0f) << "the sum is kept in range";
 }
+
+TEST_F(MixerTest, AnUnfocusedWindowIsSilentUnlessThePlayerWantsItHeard) {
+    AudioMixer::play(constantClip(0.5f, 44100), {1.0f, 1.0f, 0.0f, true});
+    struct Case {
+        bool focused, muteUnfocused;
+        float level;
+    };
+    const Case cases[] = {{true, true, 0.5f}, {false, true, 0.0f}, {false, false, 0.5f}, {true, false, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focused " << c.focused << " mute " << c.muteUnfocused);
+        engine::Audio::setWindowFocused(c.focused);
+        engine::Audio::setMuteWhenUnfocused(c.muteUnfocused);
+        mix(AudioMixer::kRampSamples);
+        mix(256);
+        EXPECT_NEAR(AudioMixer::level(), c.level, 1e-6f);
+    }
+    engine::Audio::setWindowFocused(true);
+    engine::Audio::setMuteWhenUnfocused(true);
+}

@@ -60,7 +60,6 @@ struct MixerState {
     std::vector<std::string> started;
     std::array<float, AudioMixer::kBusCount> busGain{1.0f, 1.0f};
     float masterVolume = 1.0f;
-    bool muted = false;
     std::vector<float>* capture = nullptr;
     Ramp master;
     float level = 0.0f;
@@ -295,7 +294,7 @@ void AudioMixer::mix(float* out, int frames) {
     }
     m.warnedFull = false;
 
-    m.master.glideTo(m.muted ? 0.0f : Audio::volume() * m.masterVolume);
+    m.master.glideTo(Audio::focusMuted() ? 0.0f : Audio::volume() * m.masterVolume);
     double sumSq = 0.0;
     float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
@@ -327,8 +326,6 @@ void AudioMixer::setBusVolume(Bus bus, float v) {
 }
 float AudioMixer::busVolume(Bus bus) { return state().busGain[busIndex(bus)]; }
 
-void AudioMixer::setMuted(bool muted) { state().muted = muted; }
-bool AudioMixer::muted() { return state().muted; }
 void AudioMixer::setCapture(std::vector<float>* sink) { state().capture = sink; }
 
 void AudioMixer::reset() {
@@ -337,7 +334,6 @@ void AudioMixer::reset() {
     m.started.clear();
     m.busGain.fill(1.0f);
     m.masterVolume = 1.0f;
-    m.muted = false;
     m.capture = nullptr;
     m.master.jump(Audio::volume());
     m.level = m.peak = 0.0f;

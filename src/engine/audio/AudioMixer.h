@@ -72,9 +72,6 @@ public:
     static float masterVolume();
     static void setBusVolume(Bus bus, float v);
     static float busVolume(Bus bus);
-    // Silences the mix without touching any volume (the window lost the focus).
-    static void setMuted(bool muted);
-    static bool muted();
 
     // While set, every mix() appends its output (interleaved L R) to `sink`; null stops.
     static void setCapture(std::vector<float>* sink);
