@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -18,6 +19,7 @@
 #include "traffic/ESSpringBalance.h"
 #include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficHeadlights.h"
+#include "traffic/TrafficHorn.h"
 #include "traffic/TrafficTags.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
@@ -67,6 +69,20 @@ void addObstacle(engine::Object& car, const vehicle::CarSpec& data) {
     box.isTrigger = true;
     box.size = data.bodySize;
     box.centre = data.bodyCentre;
+}
+
+void addHorn(engine::Object& car, traffic::ESVehicleAI& ai) {
+    auto& horn = car.createChild("Horn").addComponent<engine::AudioSource>();
+    horn.setClip("horn");
+    horn.loop = true;
+    horn.spatial = true;
+    horn.minDistance = 8.0f;
+    horn.maxDistance = 200.0f;
+    horn.dopplerLevel = 1.0f;
+    horn.priority = 140;  // above the engines: a honk at the player is meant to be heard
+    auto& h = car.addComponent<traffic::TrafficHorn>();
+    h.ai = ai;
+    h.horn = horn;
 }
 
 engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& data, int carIndex,
@@ -132,6 +148,7 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
     addSensor(car, data, ai);
     addObstacle(car, data);
     vehicle::EngineSound::addTo(car, data, carIndex, true);
+    addHorn(car, ai);
     return car;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "camera/Ambience.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
@@ -15,11 +16,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
+#include "engine/physics/RigidBody.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/MapScene.h"
 #include "state/Keys.h"
 #include "support/HeadlessGame.h"
 #include "support/MixAnalysis.h"
+#include "traffic/ESNodeManager.h"
 #include "traffic/ESSpawnManager.h"
 
 namespace {
@@ -128,4 +131,26 @@ TEST_F(DrivingSound, TwoHundredTrafficCarsNeverClipAndShareTheVoices) {
     EXPECT_LE(peak, 1.0f) << "the mix never passes full scale";
     EXPECT_GT(peak, 0.05f);
     EXPECT_LT(double(bent), 0.01 * double(capture.size())) << "a busy town leaves headroom, it is not squashed";
+}
+
+TEST_F(DrivingSound, TheTownHumsAndTheMountainRoadHasBirds) {
+    load();
+    frames(3 * 60);
+    auto* bed = scene->findComponent<camera::Ambience>();
+    ASSERT_NE(bed, nullptr);
+    EXPECT_LT(bed->natureShare(), 0.05f);
+    EXPECT_GT(bed->town->volume, 2.0f * bed->nature->volume) << "in town the traffic's hum carries";
+    EXPECT_TRUE(bed->town->isPlaying());
+
+    // Up to the highest point of the roads.
+    engine::Vec3 top{0.0f, -1e9f, 0.0f};
+    for (traffic::ESNodeManager* n : scene->findComponents<traffic::ESNodeManager>(true))
+        if (n->transform().position().y > top.y) top = n->transform().position();
+    engine::Object* car = scene->findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    ASSERT_GT(top.y, car->transform().position().y + 40.0f) << "the map has a mountain road";
+    car->getComponent<engine::RigidBody>()->setPosition(top + engine::Vec3(0.0f, 1.0f, 0.0f));
+    frames(8 * 60);
+    EXPECT_GT(bed->natureShare(), 0.9f);
+    EXPECT_GT(bed->nature->volume, 2.0f * bed->town->volume) << "up the mountain the birds take over";
 }
