@@ -24,6 +24,7 @@
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
 #include "vehicle/EngineSound.h"
+#include "vehicle/RoadSound.h"
 
 namespace scenes {
 
@@ -148,6 +149,7 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
     addSensor(car, data, ai);
     addObstacle(car, data);
     vehicle::EngineSound::addTo(car, data, carIndex, true);
+    vehicle::RoadSound::addToTraffic(car, chassis.wheels);
     addHorn(car, ai);
     return car;
 }

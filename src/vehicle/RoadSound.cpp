@@ -16,6 +16,7 @@ namespace vehicle {
 namespace {
 
 constexpr const char* ObjectName = "Road Sound";
+constexpr int TrafficTyrePriority = 170;  // after the traffic's engines
 
 struct SurfaceTone {
     float gain, pitch, cutoff;
@@ -37,12 +38,28 @@ engine::AudioSource& loopOn(engine::Object& o, const char* clip) {
 RoadSound& RoadSound::addTo(engine::Object& car, CarController& controller) {
     engine::Object& at = car.createChild(ObjectName);
     auto& sound = car.addComponent<RoadSound>();
-    sound.controller = controller;
+    sound.wheels = controller.m_WheelColliders;
+    sound.slipLimit = controller.m_SlipLimit;
     sound.rumble = loopOn(at, "roadRumble");
     sound.wind = loopOn(at, "wind");
     sound.hits = at.addComponent<engine::AudioSource>();
     for (size_t i = 0; i < 4; ++i)
         if (WheelEffects* e = controller.m_WheelEffects[i].get()) sound.skids[i] = e->getComponent<engine::AudioSource>();
+    return sound;
+}
+
+RoadSound& RoadSound::addToTraffic(engine::Object& car, const std::array<engine::WheelCollider*, 4>& wheels) {
+    engine::Object& at = car.createChild(ObjectName);
+    auto& sound = car.addComponent<RoadSound>();
+    for (size_t i = 0; i < 4; ++i)
+        if (wheels[i]) sound.wheels[i] = *wheels[i];
+    auto& rumble = loopOn(at, "roadRumble");
+    rumble.spatial = true;
+    rumble.dopplerLevel = 1.0f;
+    rumble.minDistance = 5.0f;
+    rumble.maxDistance = 60.0f;
+    rumble.priority = TrafficTyrePriority;
+    sound.rumble = rumble;
     return sound;
 }
 
@@ -52,9 +69,8 @@ void RoadSound::awake() {
 
 void RoadSound::update() {
     const float dt = engine::Time::deltaTime();
-    const CarController* car = controller.get();
     const engine::RigidBody* b = body.get();
-    if (dt <= 0.0f || !car || !b) return;
+    if (dt <= 0.0f || !b) return;
     sinceHit_ += dt;
     const engine::Vec3 velocity = b->velocity();
     const float v = glm::length(velocity);
@@ -65,7 +81,7 @@ void RoadSound::update() {
     float slip = 0.0f;
     bool landed = false;
     for (size_t i = 0; i < 4; ++i) {
-        const engine::WheelCollider* w = car->m_WheelColliders[i].get();
+        const engine::WheelCollider* w = wheels[i].get();
         engine::WheelHit hit;
         if (!w || !w->getGroundHit(hit)) {
             airborne_[i] += dt;
@@ -94,7 +110,7 @@ void RoadSound::update() {
         s->cutoff = 700.0f + 70.0f * v;
     }
     // The squeal grows from a whisper at the slip limit to full at three times it.
-    const float limit = std::max(0.01f, car->m_SlipLimit);
+    const float limit = std::max(0.01f, slipLimit);
     const float squeal = std::clamp((slip - limit) / (2.0f * limit), 0.0f, 1.0f);
     for (auto& ref : skids)
         if (engine::AudioSource* s = ref.get()) s->volume = 0.25f + 0.55f * squeal;
@@ -117,7 +133,7 @@ void RoadSound::onCollisionEnter(const engine::Collision& c) {
 }
 
 void RoadSound::remapRefs(const engine::CloneMap& map) {
-    map.remap(controller);
+    for (auto& w : wheels) map.remap(w);
     map.remap(body);
     map.remap(rumble);
     map.remap(wind);

@@ -1,9 +1,9 @@
 #pragma once
-// The sound of the car on the road, for the player's car: the tyres' rolling rumble,
-// rising with the speed and changing on grass and kerbs; the skid squeal scaled by how
-// hard the tyres slide; the wind, which grows with the speed; a thump when the car lands
-// hard; and a knock or a crunch for a collision by how hard it hits (the sparks are
-// CarCollisionFX's).
+// The sound of a car on the road. The player's car: the tyres' rolling rumble, rising with
+// the speed and changing on grass and kerbs; the skid squeal scaled by how hard the tyres
+// slide; the wind, which grows with the speed; a thump when the car lands hard; and a knock
+// or a crunch for a collision by how hard it hits (the sparks are CarCollisionFX's). A
+// traffic car: its tyres' rumble only, placed in the world.
 #include <array>
 #include <functional>
 
@@ -15,6 +15,7 @@ class AudioSource;
 class Collider;
 class Object;
 class RigidBody;
+class WheelCollider;
 }  // namespace engine
 
 namespace vehicle {
@@ -30,15 +31,18 @@ public:
     static constexpr float LandingSpeed = 2.5f; // m/s downwards at touch-down that thumps
     static constexpr float AirborneSeconds = 0.15f;
 
-    engine::Ref<CarController> controller;
+    std::array<engine::Ref<engine::WheelCollider>, 4> wheels;
+    float slipLimit = 0.4f;  // the slip from which the tyres squeal
     engine::Ref<engine::RigidBody> body;
     engine::Ref<engine::AudioSource> rumble, wind, hits;
     std::array<engine::Ref<engine::AudioSource>, 4> skids;
     // What the ground under a wheel is; unset, everything is road.
     std::function<RoadSurface(const engine::Collider*)> surfaceOf;
 
-    // Adds the sources (on a child "Road Sound") and the component to a car with a controller.
+    // Adds the sources (on a child "Road Sound") and the component to the player's car.
     static RoadSound& addTo(engine::Object& car, CarController& controller);
+    // The rumble alone, as a sound in the world, for a car without a controller.
+    static RoadSound& addToTraffic(engine::Object& car, const std::array<engine::WheelCollider*, 4>& wheels);
 
     RoadSurface surface() const { return surface_; }
 
