@@ -50,6 +50,8 @@ void Ambience::update() {
     // Birds are faint in town too, and the town's hum carries a little up the hill.
     if (engine::AudioSource* s = town.get()) s->volume = townVolume * (1.0f - 0.8f * share_);
     if (engine::AudioSource* s = nature.get()) s->volume = natureVolume * (0.2f + 0.8f * share_);
+    for (engine::AudioSource* s : {town.get(), nature.get()})
+        if (s && !s->isPlaying()) s->play();
 }
 
 void Ambience::remapRefs(const engine::CloneMap& map) {

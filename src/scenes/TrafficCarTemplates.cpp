@@ -148,7 +148,7 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
 
     addSensor(car, data, ai);
     addObstacle(car, data);
-    vehicle::EngineSound::addTo(car, data, carIndex, true);
+    vehicle::EngineSound::addTo(car, data, carIndex, true).cranks = false;
     vehicle::RoadSound::addToTraffic(car, chassis.wheels);
     addHorn(car, ai);
     return car;

@@ -105,14 +105,16 @@ void EngineSound::start() {
 
 void EngineSound::ignite() {
     running_ = true;
-    sinceStart_ = 0.0f;
-    rpm_ = 0.0f;
+    // Without the starter the engine is simply running, at idle, from the first frame.
+    sinceStart_ = cranks ? 0.0f : CrankSeconds + 1.0f;
+    rpm_ = cranks ? 0.0f : sound.idleRpm;
+    gain_ = cranks ? 0.0f : 1.0f;
     for (auto& ref : layers)
         if (engine::AudioSource* s = ref.get()) {
             s->volume = 0.0f;
             if (!s->isPlaying()) s->play();
         }
-    if (engine::AudioSource* s = starter.get()) s->play();
+    if (engine::AudioSource* s = starter.get(); s && cranks) s->play();
 }
 
 void EngineSound::onDisable() {

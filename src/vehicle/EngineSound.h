@@ -43,6 +43,7 @@ public:
     engine::Ref<CarController> controller;  // revs, throttle and gear from here when set
     engine::Ref<engine::RigidBody> body;    // otherwise the speed from here
     bool readsFuel = false;                  // the player's car: silent while "Fuel" is 0
+    bool cranks = true;                      // the starter turns before the engine runs (not for traffic, already driving)
     float volume = 0.5f;
     std::array<engine::Ref<engine::AudioSource>, Layers> layers;
     engine::Ref<engine::AudioSource> starter;

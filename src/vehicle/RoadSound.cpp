@@ -72,6 +72,10 @@ void RoadSound::update() {
     const engine::RigidBody* b = body.get();
     if (dt <= 0.0f || !b) return;
     sinceHit_ += dt;
+    // The loops run for good (silent at a standstill); a car assembled in a running scene
+    // or switched off and on again starts them here.
+    for (engine::AudioSource* s : {rumble.get(), wind.get()})
+        if (s && !s->isPlaying()) s->play();
     const engine::Vec3 velocity = b->velocity();
     const float v = glm::length(velocity);
 

@@ -24,6 +24,7 @@
 #include "support/MixAnalysis.h"
 #include "traffic/ESNodeManager.h"
 #include "traffic/ESSpawnManager.h"
+#include "vehicle/RoadSound.h"
 
 namespace {
 
@@ -85,6 +86,15 @@ TEST_F(DrivingSound, HeldThrottleIsWellAboveSilenceAndPauseSilencesWithinAFrame)
         EXPECT_GT(rmsOf(t, 0.5), 0.03f) << "the engine is heard all the way";
     }
     EXPECT_GT(rmsOf(1.0, 4.0), 0.05f);
+    // Under the engine, the tyres on the road and the wind of the drive.
+    engine::Object* car = scene->findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    auto* road = car->getComponent<vehicle::RoadSound>();
+    ASSERT_NE(road, nullptr);
+    EXPECT_TRUE(road->rumble->isPlaying());
+    EXPECT_GT(road->rumble->volume, 0.05f);
+    EXPECT_GT(road->wind->volume, 0.0f);
+    EXPECT_EQ(road->surface(), vehicle::RoadSurface::Road) << "the start is on the street";
 
     // Escape opens the pause menu; the frame that opens it glides to zero and stays there.
     engine::InputModule::injectKey(engine::Key::Escape, true);
@@ -119,9 +129,10 @@ TEST_F(DrivingSound, TwoHundredTrafficCarsNeverClipAndShareTheVoices) {
     EXPECT_LE(mostVoiced, engine::AudioSource::kSpatialVoices);
     EXPECT_GE(mostVoiced, 4) << "the nearest cars are heard";
     EXPECT_GT(heard, 5 * 60);
-    // The player's own sounds come on top of the shared voices: engine layers, starter,
-    // tyres, wind and the odd one-shot.
-    EXPECT_LE(mostMixed, engine::AudioSource::kSpatialVoices + 10);
+    // The player's own sounds come on top of the shared voices: two engine layers, the
+    // rumble, the wind, a skid, the brake squeal, two ambience beds, the odd one-shot, and
+    // the few voices still fading out after giving way. Not one per traffic car.
+    EXPECT_LE(mostMixed, engine::AudioSource::kSpatialVoices + 12);
     float peak = 0.0f;
     size_t bent = 0;
     for (float s : capture) {
