@@ -47,9 +47,9 @@ void Ambience::update() {
         const float target = std::clamp((y - level_ - natureFrom) / (natureFull - natureFrom), 0.0f, 1.0f);
         share_ += (target - share_) * std::min(1.0f, dt / Follow);
     }
-    // Birds are faint in town too, and the town's hum carries a little up the hill.
+    // The town's hum carries a little up the hill; the birds keep to the mountain.
     if (engine::AudioSource* s = town.get()) s->volume = townVolume * (1.0f - 0.8f * share_);
-    if (engine::AudioSource* s = nature.get()) s->volume = natureVolume * (0.2f + 0.8f * share_);
+    if (engine::AudioSource* s = nature.get()) s->volume = natureVolume * share_;
     for (engine::AudioSource* s : {town.get(), nature.get()})
         if (s && !s->isPlaying()) s->play();
 }

@@ -66,8 +66,13 @@ EngineSound& EngineSound::addTo(engine::Object& car, const CarSpec& spec, int ca
     auto& sound = car.addComponent<EngineSound>();
     sound.sound = spec.sound;
     sound.carIndex = carIndex;
-    for (auto& layer : sound.layers) {
+    // The clips are made here, while the scene is assembled (off the main thread when it is
+    // loaded in the background), not when the car starts: a town's nine engines take a
+    // good tenth of a second to make.
+    for (int i = 0; i < Layers; ++i) {
+        auto& layer = sound.layers[size_t(i)];
         auto& src = at.addComponent<engine::AudioSource>();
+        src.clip = layerClip(spec.sound, i);
         src.loop = true;
         src.volume = 0.0f;
         src.spatial = spatial;
@@ -95,11 +100,10 @@ void EngineSound::awake() {
 }
 
 void EngineSound::start() {
-    if (!clipsSet_) {
-        for (int i = 0; i < Layers; ++i)
-            if (engine::AudioSource* s = layers[size_t(i)].get()) s->clip = layerClip(sound, i);
-        clipsSet_ = true;
-    }
+    // Layers set up by hand rather than by addTo get their clips now.
+    for (int i = 0; i < Layers; ++i)
+        if (engine::AudioSource* s = layers[size_t(i)].get(); s && !s->clip) s->clip = layerClip(sound, i);
+    started_ = true;
     if (fuelled()) ignite();
 }
 
@@ -159,7 +163,7 @@ void EngineSound::update() {
     const float dt = engine::Time::deltaTime();
     if (dt <= 0.0f) return;  // paused: the mix is silent and nothing moves
     const bool fuel = fuelled();
-    if (!running_ && fuel && clipsSet_) ignite();
+    if (!running_ && fuel && started_) ignite();
     if (running_ && !fuel) running_ = false;  // the engine dies; the note runs down below
 
     const Drive d = readDrive(dt);

@@ -78,7 +78,7 @@ private:
     void setLayers(float load, float gain);
 
     bool running_ = false;
-    bool clipsSet_ = false;
+    bool started_ = false;
     float sinceStart_ = 0.0f;
     float rpm_ = 0.0f;
     float load_ = 0.0f;
