@@ -48,7 +48,8 @@ menus::SoundOptions& buildSoundOptionsPage(Object& card, AudioSource* click, flo
     menu.background = label(b.object(), "Choice", at(Vec2(0.5f), 0, 0, ValueW - 80, RowH), "MUTED", 26.0f,
                             TextAlign::MiddleCenter, White, true);
     onClick(b, menu, &menus::SoundOptions::backgroundSelect);
-    onClick(menuButton(card, "OptionsMenuSound", at(Vec2(0.5f, 1.0f), 0, -36, 200, 72), "SOUND", ButtonDark, 26.0f),
+    // Between MORE OPTIONS and BACK.
+    onClick(menuButton(card, "OptionsMenuSound", at(Vec2(0.0f, 1.0f), 370, -36, 200, 72), "SOUND", ButtonDark, 26.0f),
             menu, &menus::SoundOptions::toggle);
     return menu;
 }
