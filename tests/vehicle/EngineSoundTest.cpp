@@ -137,6 +137,38 @@ TEST_F(EngineSoundTest, CranksFirstThenRunsAndFallsSilentWithAnEmptyTank) {
     EXPECT_GT(levelAt(captured() - 0.3), 0.02f);
 }
 
+TEST_F(EngineSoundTest, TheLimiterStuttersAtTheTopOfTheRevs) {
+    // One gear up to a low top speed, in sport mode: held at the cap, the revs sit at the top.
+    engine::prefs().setInt(keys::Sport, 1);
+    vehicle::CarSpec spec = cartest::plainCar();
+    spec.speedType = vehicle::SpeedType::MPH;
+    spec.topSpeed = 30.0f;
+    spec.gears = 1;
+    vehicle::CarBuildOptions o;
+    o.player = true;
+    car = scene.addCar(spec, 0, o);
+    sound = car.object->getComponent<EngineSound>();
+    drive(2.0);
+    car.driver->throttle = 1.0f;
+    drive(8.0);
+    ASSERT_GT(car.controller->Revs(), EngineSound::LimiterRevs) << "held at the limiter";
+    // The level in 10 ms slices over the last second: cut and back, a dozen times a second.
+    auto swing = [&] {
+        float lo = 1e9f, hi = 0.0f;
+        for (double t = captured() - 1.0; t < captured() - 0.01; t += 0.01) {
+            const float l = levelAt(t, 0.01);
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+        return lo / std::max(hi, 1e-6f);
+    };
+    EXPECT_LT(swing(), 0.5f) << "the limiter cuts the note";
+    EXPECT_NEAR(sound->rpm(), spec.sound.limiterRpm, 0.05f * spec.sound.limiterRpm);
+    car.driver->throttle = 0.0f;  // off the throttle the revs fall away and the note is steady
+    drive(3.0);
+    EXPECT_GT(swing(), 0.6f);
+}
+
 TEST(EngineSoundCars, EachCarHasAnEngineOfItsOwn) {
     // Every catalogue engine fires at its cylinders' rate: the firing line stands out of
     // its neighbourhood in its idle layer; the brightest exhaust rasps more than the dullest.
