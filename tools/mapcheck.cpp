@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapData.h"
-#include "scenes/maps/MapValidation.h"
 #include "scenes/maps/RoadNetwork.h"
 
 int main(int argc, char** argv) {
@@ -18,20 +15,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[1];
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot open\n", path.c_str());
+    std::string text, error;
+    if (!maps::readMapFile(path, text, error)) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
         return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     std::vector<maps::Problem> problems;
-    const std::optional<maps::MapData> map = maps::parseMap(ss.str(), path, problems);
+    // The game's own verdict: the same parse and the same checks.
+    const std::optional<maps::MapData> map = maps::checkMap(text, path, problems);
     const std::string file = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
-    if (map) {
-        const std::vector<maps::Problem> more = maps::validateMap(*map);
-        problems.insert(problems.end(), more.begin(), more.end());
-    }
     for (const maps::Problem& p : problems)
         std::printf("%s: %s%s\n", file.c_str(), p.path.empty() ? "" : (p.path + ": ").c_str(), p.message.c_str());
     if (!map) return 2;

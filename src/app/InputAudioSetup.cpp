@@ -6,7 +6,7 @@
 
 namespace app {
 
-std::unique_ptr<engine::EngineModule> makeInputModule(const Options& opt) {
+std::unique_ptr<engine::InputModule> makeInputModule(const Options& opt) {
     engine::InputModule::Options o;
     o.sdl = !opt.headless;
     o.recordPath = opt.record;

@@ -11,14 +11,10 @@ bool toInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Plain decimal only: no hex ("0x10"), no "inf" or "nan", nothing left over.
 bool toDouble(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
 }  // namespace
@@ -78,6 +74,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            // An empty name would quietly mean the real save folder.
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder name, not an empty one";
+                return std::nullopt;
+            }
         } else if (a == "--capture") {
             if (!value(o.capture)) return std::nullopt;
         } else if (a == "--testbed") {

@@ -5,11 +5,12 @@
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputModule.h"
 
 namespace app {
 
 // Keyboard/touch/gamepad (SDL events windowed; injected or replayed events headless).
-std::unique_ptr<engine::EngineModule> makeInputModule(const Options& opt);
+std::unique_ptr<engine::InputModule> makeInputModule(const Options& opt);
 // The software mixer (SDL audio device windowed, silent but tracking headless).
 std::unique_ptr<engine::EngineModule> makeAudioModule(const Options& opt);
 // Runs the windowed frame loop until quit (or --seconds, with --capture); returns the exit code.

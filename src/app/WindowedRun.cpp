@@ -6,7 +6,9 @@
 #include <thread>
 
 #include "app/PlatformSetup.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
@@ -19,29 +21,6 @@ namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Frame timings over the run, reported when the loop ends. The first frame compiles the
-// shaders and uploads every mesh, so it is reported apart from the steady frames.
-struct FrameTimes {
-    double first = 0.0;
-    double work = 0.0;  // seconds spent in frame() + swap, after the first frame
-    double worst = 0.0;
-    long frames = 0;
-    void add(double s) {
-        if (frames++ == 0) {
-            first = s;
-            return;
-        }
-        work += s;
-        worst = s > worst ? s : worst;
-    }
-    void report() const {
-        if (frames < 2) return;
-        engine::log::info("render", std::to_string(frames) + " frames: first " + std::to_string(first * 1000.0) +
-                                        " ms, then " + std::to_string(work / double(frames - 1) * 1000.0) +
-                                        " ms per frame on average, " + std::to_string(worst * 1000.0) + " ms at worst");
-    }
-};
 
 }  // namespace
 
@@ -71,7 +50,10 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
         // Without v-sync nothing paces the loop, so hold it to the usual display rate.
         const int fps = opt.fps > 0 ? opt.fps : (window->vsync() ? 0 : 60);
         const auto framePeriod = fps > 0 ? std::chrono::duration<double>(1.0 / fps) : std::chrono::duration<double>(0);
-        FrameTimes times;
+        // The first frame compiles the shaders and uploads every mesh: it counts as the
+        // start's switch, as every later scene switch does.
+        engine::FrameStats times;
+        const engine::Scene* shown = nullptr;
         auto last = Clock::now();
         auto nextFrame = last;
         bool captured = false;
@@ -92,7 +74,10 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
                 if (!captured) exitCode = 1;
             }
             window->swap();
-            times.add(std::chrono::duration<double>(Clock::now() - now).count());
+            const engine::Scene* active = engine.scenes().active();
+            times.add(std::chrono::duration<double>(Clock::now() - now).count(), renderer.stats().drawCalls,
+                      active != shown);
+            shown = active;
             if (due) break;
 
             bool quit = false, toggle = false;
@@ -114,7 +99,7 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
                 else nextFrame = t;  // running late: do not try to catch up
             }
         }
-        times.report();
+        engine::log::info("render", times.summary());
         const engine::RenderModule::Stats& st = renderer.stats();
         engine::log::info("render", "last frame: " + std::to_string(st.cameras) + " cameras, " +
                                         std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +

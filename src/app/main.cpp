@@ -15,13 +15,22 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsModule.h"
 #include "scenes/BuildList.h"
+#include "services/LocalServices.h"
+#include "state/StoreSetup.h"
 #include "testbeds/Testbeds.h"
 
 namespace {
 
 using namespace app;
 
-int dumpPrefs(const engine::Prefs& store) {
+// Reads the save without opening it for writing, so a dump never makes or changes one.
+int dumpPrefs(const std::filesystem::path& dataDir) {
+    engine::Prefs store;
+    std::string error;
+    if (!store.readOnly(dataDir / "tarmac.db", error)) {
+        std::fprintf(stderr, "tarmac: %s\n", error.c_str());
+        return 2;
+    }
     store.forEachSorted([](std::string_view key, engine::Prefs::Type type, int i, float f, const std::string& s) {
         std::printf("%s\n", engine::formatPrefLine(key, type, i, f, s).c_str());
     });
@@ -49,10 +58,11 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = opt.dataDir.empty() ? engine::platform::defaultDataFolder()
                                                         : std::filesystem::path(opt.dataDir);
     engine::platform::setDataFolder(dataDir);
+    if (opt.dumpPrefs) return dumpPrefs(dataDir);
     engine::Prefs& store = engine::prefs();
+    state::configureStore(store);
     if (!store.open(dataDir)) engine::log::warn("app", "the save cannot be opened; playing without saving for now");
 
-    if (opt.dumpPrefs) return dumpPrefs(store);
     if (opt.headless && !opt.capture.empty())
         engine::log::warn("app", "--capture needs a window; it is ignored in a headless run");
 
@@ -65,6 +75,10 @@ int main(int argc, char** argv) {
     {
         // The modules outlive the engine, which calls their shutdown() as it stops.
         auto input = makeInputModule(opt);
+        if (input && !input->fileError().empty()) {
+            std::fprintf(stderr, "tarmac: %s\n", input->fileError().c_str());
+            return 2;
+        }
         auto audio = makeAudioModule(opt);
         engine::PrefsModule prefsModule(store);
         engine::Engine engine;
@@ -72,6 +86,9 @@ int main(int argc, char** argv) {
         if (input) engine.addModule(input.get());
         if (audio) engine.addModule(audio.get());
         engine.addModule(&prefsModule);
+        // The desktop's advertisement, store and games-service providers.
+        services::LocalServices platformServices;
+        platformServices.attach(engine);
         engine.scenes().setDeterministic(opt.headless);
 
         if (!opt.testbed.empty()) {

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 
 namespace camera {
@@ -23,7 +24,7 @@ void SimpleActivatorMenu::onEnable() {
 }
 
 void SimpleActivatorMenu::update() {
-    if (engine::Input::getKeyDown(engine::Key::C)) NextCamera();
+    if (state::ControlBindings::down(state::Action::Camera)) NextCamera();
     touchOrbit();
     alignViews();
     checkDoubleTap();

@@ -1,5 +1,6 @@
 #include "challenges/ConsumptionChallenge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,7 +62,7 @@ void ConsumptionChallenge::update() {
 }
 
 void ConsumptionChallenge::setTopData() {
-    setText(topTimer, fmt::timeTenths(timer));
+    setText(topTimer, fmt::timeTenths(std::max(timer, 0.0f)));  // the last frame overshoots zero
     setText(topConsText, display(consumption));
 }
 
@@ -87,8 +88,14 @@ engine::Routine ConsumptionChallenge::openConsEnd() {
 
 void ConsumptionChallenge::setEndData() {
     auto& store = engine::prefs();
-    setText(endConsText, display(consumption));
-    setHighScore();
+    if (store.getFloat(keys::DistanceNow) < minimumKm) {
+        tooShort = true;
+        endCoins = endXp = 0.0f;
+        setText(endConsText, "TOO SHORT");
+    } else {
+        setText(endConsText, display(consumption));
+        setHighScore();
+    }
     const int code = store.getInt(keys::ChallengeType);
     if (code == codes::LowCons) setText(highScoreConsText, display(store.getFloat(keys::highScoreConsLow(track))));
     else if (code == codes::HighCons) setText(highScoreConsText, display(store.getFloat(keys::highScoreConsHigh(track))));

@@ -25,9 +25,13 @@ public:
     engine::Ref<engine::ui::Text> warning;  // hidden until the car dawdles (code 4)
     float warningTime = 10.0f;
     engine::Ref<engine::ui::Text> endConsText, highScoreConsText, endCoinsText, endXpText;
+    // Kilometres the run must cover to count (map data); a shorter run ends "TOO SHORT",
+    // so crawling at walking pace for the whole run stores and pays nothing.
+    float minimumKm = 0.0f;
     float endCoins = 0.0f;
     float endXp = 0.0f;
     bool end = false;
+    bool tooShort = false;  // the run ended below `minimumKm`
 
     void update() override;
     void remapRefs(const engine::CloneMap& map) override;

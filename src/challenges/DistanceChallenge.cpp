@@ -1,5 +1,6 @@
 #include "challenges/DistanceChallenge.h"
 
+#include <algorithm>
 #include <string>
 
 #include "challenges/ChallengeEnd.h"
@@ -41,7 +42,7 @@ void DistanceChallenge::update() {
 
 void DistanceChallenge::setTopInfo() {
     timer -= engine::Time::deltaTime();
-    setText(timeText, fmt::timeTenths(timer));
+    setText(timeText, fmt::timeTenths(std::max(timer, 0.0f)));  // the last frame overshoots zero
     const float now = engine::prefs().getFloat(keys::DistanceNow);
     setText(distanceText, imperial() ? fmt::grouped1(now * MilesPerKm) + " M" : fmt::grouped1(now) + " km");
     distance = now;

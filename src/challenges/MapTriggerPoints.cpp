@@ -65,6 +65,8 @@ engine::Routine MapTriggerPoints::challenges() { return waitForStop(); }
 engine::Routine MapTriggerPoints::parkChallenge() { return waitForStop(); }
 
 void MapTriggerPoints::openMenu() {
+    // The prompt has done its work; it would sit over the menu's title.
+    show(triggerTxt.get(), false);
     switch (itemType) {
     case ItemType::gas:
         if (GasRefillMenu* g = gasMenu.get()) g->OnOpenGasMenu();

@@ -1,5 +1,6 @@
 #include "challenges/ParkingChallenge.h"
 
+#include <algorithm>
 #include <string>
 
 #include "challenges/ChallengeEnd.h"
@@ -54,14 +55,14 @@ void ParkingChallenge::lateUpdate() {
     setText(countText, std::to_string(parks) + "/" + std::to_string(total()));
     if (timer > 0.0f && parks < total()) {
         timer -= engine::Time::deltaTime();
-        setText(timerText, fmt::minutesSeconds(timer));
+        setText(timerText, fmt::minutesSeconds(std::max(timer, 0.0f)));  // the last frame overshoots zero
         return;
     }
     if (!isDone) {
         isDone = true;
         startRoutine(endStart());
     }
-    setText(timerText, fmt::minutesSeconds(timer));
+    setText(timerText, fmt::minutesSeconds(std::max(timer, 0.0f)));
 }
 
 engine::Routine ParkingChallenge::endStart() {

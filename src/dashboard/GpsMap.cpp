@@ -78,6 +78,8 @@ GPS& buildGpsMap(engine::Scene& scene, const GpsMapOptions& options) {
     cam.depth = -10.0f;
     cam.targetTexture = std::make_shared<engine::RenderTexture>(options.textureWidth, options.textureHeight);
     cam.onlyWhenShown = true;  // not while the screens showing it are hidden
+    // The map moves a few pixels a frame at town speeds: a third of the frames do.
+    cam.refreshEvery = 3;
     cam.fog = false;
 
     auto mesh = arrowMesh(options.arrowSize);

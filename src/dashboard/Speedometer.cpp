@@ -1,5 +1,7 @@
 #include "dashboard/Speedometer.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -27,15 +29,6 @@ std::string wholeNumber(float v) { return std::to_string(int(fmt::roundHalfEven(
 
 void show(const engine::Ref<engine::Object>& o, bool on) {
     if (engine::Object* obj = o.get()) obj->setActive(on);
-}
-
-// The engine has no sibling-order call; re-parenting appends to the child list, which is
-// the drawing order of UI siblings.
-void moveToLastSibling(engine::Object& o) {
-    engine::Object* parent = o.parent();
-    if (!parent) return;
-    o.setParent(nullptr, false);
-    o.setParent(parent, false);
 }
 
 void turnAboutFace(engine::Object& o, float degrees) { o.transform().localRotation = engine::math::fromEuler({0.0f, 0.0f, degrees}); }
@@ -142,7 +135,7 @@ void Speedometer::buildLabels(const ObjectRef& templ, const char* textChild, con
         label.setActive(true);
         current = &label;
     }
-    if (engine::Object* n = needle.get()) moveToLastSibling(*n);
+    if (engine::Object* n = needle.get()) n->setAsLastSibling();
 }
 
 void Speedometer::updateNeedles() {
@@ -160,7 +153,11 @@ void Speedometer::updateNeedles() {
     if (Spd > SpdMax) Spd = SpdMax;
     if (Rev > RevMax) Rev = RevMax;
 
-    if (engine::Object* n = NeedleTransform.get()) turnAboutFace(*n, dialAngle(MinAngle, MaxAngle, Rev, RevMax));
+    // The needle reads on the labels' scale (0 to the car's RevNr), not on RevMax: on a
+    // 7,000 rpm dial 5,000 rpm must point at the 5.
+    const float dialTop = RevNr > 0.0f ? RevNr : RevMax;
+    if (engine::Object* n = NeedleTransform.get())
+        turnAboutFace(*n, dialAngle(MinAngle, MaxAngle, std::min(Rev, dialTop), dialTop));
     for (const ImageRef& bar : RevLoad)
         if (engine::ui::Image* img = bar.get()) img->setFillAmount(Rev / 10.0f);
 
@@ -244,9 +241,9 @@ float Speedometer::rangeMetric() {
 void Speedometer::distances() {
     engine::Prefs& store = engine::prefs();
     const float v = store.getFloat(keys::CarSpeed);
-    // The engine's smoothed frame time is real time; scaled by the clock so a paused game
-    // (whose last "CarSpeed" stays in the store) adds no distance.
-    TimeSpent = engine::Time::smoothDeltaTime() * engine::Time::scale() / 60.0f / 60.0f;
+    // The frame's game time: capped like the physics is, so a stall adds no more distance
+    // than the car really drove, and zero while paused (the last "CarSpeed" stays stored).
+    TimeSpent = engine::Time::deltaTime() / 60.0f / 60.0f;
 
     const char* unit = miles_ ? " M" : " KM";
     if (auto* t = totalDistance.get())

@@ -11,6 +11,7 @@
 #include "menus/IntroScene.h"
 #include "state/Format.h"
 #include "state/Keys.h"
+#include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
 namespace menus {
@@ -44,8 +45,8 @@ void OptionsMenu::start() {
     const float sensitivity = store.getFloat(keys::steeringSensitivity);
     if (sensitivityFill) sensitivityFill->text = percent(sensitivity);
     if (sensit) sensit->setValueWithoutNotify(sensitivity / 100.0f);
-    if (nicknameInput) nicknameInput->setText(store.getString(keys::Name));
-    if (plateInput) plateInput->setText(store.getString(keys::Plate));
+    if (nicknameInput) nicknameInput->setText(state::storedName(store));
+    if (plateInput) plateInput->setText(state::storedPlate(store));
     showOnly(pages, 0);
     getSteer();
     getResolution();

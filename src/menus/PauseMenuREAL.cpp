@@ -10,9 +10,12 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Services.h"
+#include "services/ServiceIds.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Format.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 #include "state/Progression.h"
 
@@ -21,6 +24,13 @@ namespace menus {
 namespace {
 
 constexpr int MenuScene = 1;
+
+void listen(engine::platform::AdListener* l, bool on) {
+    if (auto* ads = engine::platform::ads()) {
+        if (on) ads->addListener(l);
+        else ads->removeListener(l);
+    }
+}
 
 }  // namespace
 
@@ -31,11 +41,27 @@ void PauseMenuREAL::start() {
     store.setInt(keys::ReverseL, 0);
     store.setInt(keys::Neutral, 0);
     if (leaveChallengeBtn) leaveChallengeBtn->setActive(store.getInt(keys::ChallengeType) != 0);
+    listen(this, true);
+    if (auto* ads = engine::platform::ads()) ads->initialize(services::ids::AdGameId, services::ids::AdTestMode);
+}
+
+void PauseMenuREAL::onEnable() {
+    if (started()) listen(this, true);
+}
+
+void PauseMenuREAL::onDisable() { listen(this, false); }
+
+void PauseMenuREAL::onDestroy() { listen(this, false); }
+
+void PauseMenuREAL::showAd() {
+    auto* ads = engine::platform::ads();
+    if (engine::prefs().getInt(keys::ADS) == 0 && ads && ads->isReady(services::ids::InterstitialPlacement))
+        ads->show(services::ids::InterstitialPlacement);
 }
 
 void PauseMenuREAL::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape) && !loading_) {
-        // Escape backs out one level: photo mode to the pause menu, the pause menu to the game.
+    if (state::ControlBindings::down(state::Action::Pause) && !loading_) {
+        // Pause backs out one level: photo mode to the pause menu, the pause menu to the game.
         if (photoMode_) closeScreenshot();
         else openPause(!isPause);
     }
@@ -117,11 +143,11 @@ engine::Routine PauseMenuREAL::loadSequence(int s, float w) {
 }
 
 void PauseMenuREAL::retryScene(bool ad) {
-    (void)ad;  // the interstitial advertisement comes with the advertising service
     if (loading_) return;
     playClick();
     engine::Time::setScale(1.0f);
     loadScene(scene().buildIndex, RetryDelay);
+    if (ad) showAd();
     engine::prefs().setInt(keys::Drive, 1);
 }
 
@@ -150,6 +176,7 @@ void PauseMenuREAL::goToMenu() {
     engine::prefs().deleteKey(keys::ChallengeType);
     engine::Time::setScale(1.0f);
     loadScene(MenuScene, MenuDelay);
+    showAd();
 }
 
 void PauseMenuREAL::showScreenshotElements(bool on) {

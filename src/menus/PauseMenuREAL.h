@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/AdService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Text.h"
@@ -31,7 +32,7 @@ inline constexpr float MenuDelay = 4.5f;
 // Height of the map camera above the car.
 inline constexpr float MapCameraHeight = 250.0f;
 
-class PauseMenuREAL : public engine::Component {
+class PauseMenuREAL : public engine::Component, public engine::platform::AdListener {
 public:
     engine::Ref<engine::ui::PanelAnimator> pauseMenu;
     bool isPause = false;
@@ -52,6 +53,9 @@ public:
 
     void start() override;
     void update() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
     void remapRefs(const engine::CloneMap& map) override;
 
     // Button handlers.
@@ -63,6 +67,8 @@ public:
     void delChal();
     void SOS();
     void goToMenu();
+    // The interstitial on retry and exit, unless advertisements were bought off.
+    void showAd();
     // Screenshot mode, entered from the open pause menu: everything hidden but its controls.
     void openScreenshot();
     void closeScreenshot();

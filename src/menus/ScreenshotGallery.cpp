@@ -32,7 +32,11 @@ void ScreenshotGallery::GetPictureAndShowIt() {
     // A file that has gone since the list was made keeps the picture shown before.
     auto picture = GetScreenshotImage(files[size_t(whichScreenShotIsShown)]);
     if (!picture) return;
-    if (engine::ui::Image* show = screenShow.get()) show->image = std::move(picture);
+    if (engine::ui::Image* show = screenShow.get()) {
+        show->image = std::move(picture);
+        // The frame's dark placeholder colour would tint the photo: it shows as it was saved.
+        show->color = engine::ui::Color(1.0f);
+    }
 }
 
 void ScreenshotGallery::NextPicture() {

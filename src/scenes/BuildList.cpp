@@ -5,6 +5,7 @@
 #include "scenes/IntroCanvas.h"
 #include "scenes/MapScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/SaveBannerCanvas.h"
 #include "state/Starter.h"
 
 namespace scenes {
@@ -17,10 +18,22 @@ void buildIntro(engine::Scene& scene) {
     buildIntroCanvas(scene);
 }
 
+namespace {
+
+// Every scene of the game carries the save banner over its own UI.
+engine::SceneManager::Builder withSaveBanner(void (*build)(engine::Scene&)) {
+    return [build](engine::Scene& scene) {
+        build(scene);
+        buildSaveBanner(scene);
+    };
+}
+
+}  // namespace
+
 void registerBuildList() {
-    engine::SceneManager::registerScene(0, "intro", buildIntro);
-    engine::SceneManager::registerScene(1, "menu", buildMenu);
-    engine::SceneManager::registerScene(2, "MOUNTAIN CITY", buildMountainCity);
+    engine::SceneManager::registerScene(0, "intro", withSaveBanner(buildIntro));
+    engine::SceneManager::registerScene(1, "menu", withSaveBanner(buildMenu));
+    engine::SceneManager::registerScene(2, "MOUNTAIN CITY", withSaveBanner(buildMountainCity));
 }
 
 }  // namespace scenes

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/MapSceneLinks.h"
+#include "scenes/ZoneMarkers.h"
 #include "scenes/hud/ChallengeHud.h"
 #include "scenes/hud/ControlsHud.h"
 #include "dashboard/CarUIControls.h"
@@ -25,6 +26,7 @@
 #include "scenes/hud/DashboardHud.h"
 #include "scenes/hud/GasStationHud.h"
 #include "scenes/hud/NearMissHud.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
 #include "challenges/ConsumptionChallenge.h"
@@ -231,6 +233,7 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
     if (!cm) return;
     challenges::ConsumptionChallenge& run = hud::buildConsumptionHud(scene, pause);
     run.track = map.track;
+    run.minimumKm = map.fuelRunMinimumKm;
     cm->lowCons.emplace_back(run.object());
     cm->highCons.emplace_back(run.object());
     run.object().setActive(false);
@@ -252,13 +255,21 @@ void offerNoHitRun(engine::Scene& scene) {
 }
 
 // What is left of a map that does not load: a word on screen and the way back.
-void buildMapError(engine::Scene& scene, const std::string& mapPath) {
+void buildMapError(engine::Scene& scene, const std::string& mapPath, const std::vector<maps::Problem>& problems) {
     engine::Object& cam = scene.createObject("Main Camera");
     cam.tag = "MainCamera";
     cam.addComponent<engine::Camera>();
     engine::ui::Canvas& canvas = engine::ui::createCanvas(scene, mapnames::MapError);
     engine::ui::createText(canvas.object(), "Text", {engine::Vec2(0.5f), engine::Vec2(0.0f), engine::Vec2(900, 80)},
                            "THIS MAP COULD NOT BE LOADED", 36.0f);
+    // The first reason, on one line; the log has every one of them.
+    if (!problems.empty()) {
+        const maps::Problem& p = problems.front();
+        std::string reason = (p.path.empty() ? "" : p.path + ": ") + p.message;
+        if (reason.size() > 120) reason = reason.substr(0, 117) + "...";
+        engine::ui::createText(canvas.object(), "Reason",
+                               {engine::Vec2(0.5f), engine::Vec2(0.0f, 60.0f), engine::Vec2(1200, 40)}, reason, 22.0f);
+    }
     canvas.object().addComponent<ReturnToMenu>().menuScene = MenuSceneIndex;
     engine::log::error("map", "'" + mapPath + "' did not load; returning to the menu");
 }
@@ -266,9 +277,10 @@ void buildMapError(engine::Scene& scene, const std::string& mapPath) {
 }  // namespace
 
 bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapPath) {
-    const std::optional<maps::MapData> map = maps::loadMap(mapPath);
+    std::vector<maps::Problem> problems;
+    const std::optional<maps::MapData> map = maps::loadMap(mapPath, &problems);
     if (!map) {
-        buildMapError(scene, mapPath);
+        buildMapError(scene, mapPath, problems);
         return false;
     }
     if (map->scene != sceneIndex)
@@ -290,6 +302,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.spawner = spawner;
 
     const hud::ControlsHud controls = hud::buildControlsHud(scene);
+    links.cameraLabel = controls.cameraView;
     const hud::DashboardHud dash = hud::buildDashboardHud(scene);
     // What photo mode hides: the controls and the dashboard.
     dash.uiControls->allUI.emplace_back(controls.canvas->object());
@@ -306,12 +319,14 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
+    addZoneMarkers(scene, zoneMarkers(world), pause);
     addDistanceRuns(scene, *map, *pause.menu);
     addFuelRuns(scene, *map, *pause.menu);
     addParkingRun(scene, *map, world, *pause.menu);
     addCheckpointRace(scene, *map, world, *pause.menu);
     addDragRace(scene, *map, world, *pause.menu);
     offerNoHitRun(scene);
+    buildServiceOverlay(scene);
     return true;
 }
 

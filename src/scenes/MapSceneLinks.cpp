@@ -17,7 +17,9 @@ void MapSceneLinks::awake() {
         engine::log::warn("map", "no player car was spawned; the map has no driving view");
         return;
     }
-    const camera::CameraRig rig = camera::buildCameraRig(scene(), *car);
+    camera::CameraRigOptions options;
+    options.switchLabel = cameraLabel.get();
+    const camera::CameraRig rig = camera::buildCameraRig(scene(), *car, options);
     auto rearView = rig.rearView ? rig.rearView->texture() : nullptr;
     if (speedometer) speedometer->gps = {gpsTexture, rearView};
     addInCarScreen(*car, gpsTexture, rearView);

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/ui/Text.h"
 #include "vehicle/CarSpawner.h"
 
 namespace scenes {
@@ -18,6 +19,8 @@ public:
     // The dashboard screen and the car's in-car screen get the GPS map and the rig's rear view.
     engine::Ref<dashboard::Speedometer> speedometer;
     std::shared_ptr<engine::RenderTexture> gpsTexture;
+    // The camera button's label, which names the active view.
+    engine::Ref<engine::ui::Text> cameraLabel;
 
     void awake() override;
 };

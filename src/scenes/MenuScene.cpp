@@ -1,11 +1,15 @@
 #include "scenes/MenuScene.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "camera/DisplayCameraTouchMove.h"
+#include "challenges/ChallengeNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -17,6 +21,8 @@
 #include "engine/ui/UiFactory.h"
 #include "menus/DisplayCar.h"
 #include "scenes/CarTemplates.h"
+#include "scenes/LoadingOverlay.h"
+#include "scenes/hud/HudParts.h"
 #include "menus/DriveMenu.h"
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
@@ -25,10 +31,13 @@
 #include "menus/Turntable.h"
 #include "scenes/MapPictures.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/AboutPanel.h"
 #include "scenes/GalleryPanel.h"
 #include "scenes/GaragePanel.h"
 #include "scenes/OptionsPanel.h"
+#include "state/ControlBindings.h"
+#include "state/Keys.h"
 #include "state/Starter.h"
 
 namespace scenes {
@@ -40,6 +49,29 @@ using namespace engine::ui;
 using namespace menuui;
 
 // ---- 3D showroom ---------------------------------------------------------------------------
+
+// A drag on the showroom, off every button, swings the camera round the turntable: the
+// camera rides on a pivot at the plate's centre, turned by the display orbit while the
+// orbit area (a clear canvas under the menus) is held.
+void addShowroomOrbit(Scene& scene, Object& cameraObject) {
+    Object& pivot = scene.createObject("Showroom Orbit");
+    auto& orbit = pivot.addComponent<camera::DisplayCameraTouchMove>();
+    cameraObject.setParent(&pivot, true);
+    // A finger left on a map's orbit area must not turn the showroom.
+    engine::prefs().deleteKey(keys::Touch);
+    Canvas& area = createCanvas(scene, "Showroom Orbit Area", -10);
+    Button& b = createButton(area.object(), "Orbit Area", {}, "", engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f),
+                             engine::ui::Color(0.0f));
+    rectOf(b.object()).stretch();
+    b.normalColor = b.pressedColor = engine::ui::Color(0.0f, 0.0f, 0.0f, 0.0f);  // never seen
+    const engine::Ref<camera::DisplayCameraTouchMove> ref(&orbit);
+    b.onPress.add([ref] {
+        if (auto* o = ref.get()) o->Touched(1);
+    });
+    b.onRelease.add([ref] {
+        if (auto* o = ref.get()) o->Touched(0);
+    });
+}
 
 void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     RenderSettings& rs = RenderSettings::of(scene);
@@ -103,6 +135,7 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     const Vec3 look{-1.7f, 0.55f, 0.0f};
     camObj.transform().localPosition = eye;
     camObj.transform().localRotation = math::lookRotation(glm::normalize(look - eye), Vec3(0.0f, 1.0f, 0.0f));
+    addShowroomOrbit(scene, camObj);
 }
 
 // ---- main menu ----------------------------------------------------------------------------
@@ -119,6 +152,8 @@ struct MainMenuParts {
     Text* name = nullptr;
     Text* xp = nullptr;
     Text* level = nullptr;
+    Text* coins = nullptr;
+    Button* quit = nullptr;
     Text* carName = nullptr;
     Object* instructions = nullptr;
 };
@@ -142,7 +177,7 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     label(bg, "Subtitle", topLeft(210, 134, 400, 28), "OPEN ROAD DRIVING", 22.0f, TextAlign::MiddleLeft, Muted, true);
 
     // Player card, top right.
-    Image& card = createImage(bg, "PlayerCard", at(Vec2(1.0f, 0.0f), -40, 36, 380, 104), PanelDark);
+    Image& card = createImage(bg, "PlayerCard", at(Vec2(1.0f, 0.0f), -40, 36, 380, 138), PanelDark);
     Object& c = card.object();
     createImage(c, "CardStrip", topLeft(0, 0, 380, 4), Accent);
     Image& badge = createImage(c, "LevelBadge", topLeft(16, 16, 76, 76), Accent);
@@ -154,11 +189,13 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     out.name = &label(c, "PlayerName", topLeft(108, 16, 260, 40), "Player", 30.0f, TextAlign::MiddleLeft, White, true);
     label(c, "XpCaption", topLeft(108, 60, 44, 30), "XP", 20.0f, TextAlign::MiddleLeft, Accent, true);
     out.xp = &label(c, "PlayerXP", topLeft(148, 60, 220, 30), "0", 24.0f, TextAlign::MiddleLeft, White);
+    label(c, "CoinsCaption", topLeft(108, 96, 80, 30), "COINS", 20.0f, TextAlign::MiddleLeft, Accent, true);
+    out.coins = &label(c, "PlayerCoins", topLeft(188, 96, 180, 30), "0", 24.0f, TextAlign::MiddleLeft, White);
 
     // Help button under the card.
-    Button& help = menuButton(bg, menunames::HelpButton, at(Vec2(1.0f, 0.0f), -40, 156, 64, 64), "?", ButtonDark, 34.0f);
+    Button& help = menuButton(bg, menunames::HelpButton, at(Vec2(1.0f, 0.0f), -40, 190, 64, 64), "?", ButtonDark, 34.0f);
     out.help = &help;
-    out.photos = &menuButton(bg, "PhotosButton", at(Vec2(1.0f, 0.0f), -116, 156, 140, 64), "PHOTOS", ButtonDark, 24.0f);
+    out.photos = &menuButton(bg, "PhotosButton", at(Vec2(1.0f, 0.0f), -116, 190, 140, 64), "PHOTOS", ButtonDark, 24.0f);
 
     // The car's name, under the turntable.
     out.carName = &label(bg, "CarName", at(Vec2(1.0f, 1.0f), -60, -44, 600, 50), "", 34.0f, TextAlign::MiddleRight,
@@ -166,57 +203,85 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     label(bg, "CarCaption", at(Vec2(1.0f, 1.0f), -60, -92, 600, 26), "YOUR CAR", 18.0f, TextAlign::MiddleRight, Accent, true);
 
     // Button column; it slides in from the left when the menu starts.
-    Object& column = createRect(root, "MainMenuButtons", topLeft(60, 236, 420, 420)).object();
+    Object& column = createRect(root, "MainMenuButtons", topLeft(60, 236, 420, 470)).object();
     out.buttons = &makePanel(column, PanelMotion::SlideAndFade, Vec2(-600.0f, 0.0f), false, 0.35f);
     Button& drive = menuButton(column, menunames::DriveButton, topLeft(0, 0, 420, 120), "DRIVE", Accent, 56.0f);
     createImage(drive.object(), "Shine", topLeft(0, 112, 420, 8), AccentDark).raycastTarget = false;
     label(drive.object(), "DriveArrow", at(Vec2(1.0f, 0.5f), -28, 0, 40, 60), "▶", 32.0f, TextAlign::MiddleRight, White);
     out.drive = &drive;
-    out.garage = &menuButton(column, menunames::GarageButton, topLeft(0, 146, 420, 76), "GARAGE", ButtonDark, 32.0f, true);
-    out.options = &menuButton(column, menunames::OptionsButton, topLeft(0, 238, 420, 76), "OPTIONS", ButtonDark, 32.0f, true);
-    out.about = &menuButton(column, menunames::AboutButton, topLeft(0, 330, 420, 76), "ABOUT", ButtonDark, 32.0f, true);
+    out.garage = &menuButton(column, menunames::GarageButton, topLeft(0, 136, 420, 76), "GARAGE", ButtonDark, 32.0f, true);
+    out.options = &menuButton(column, menunames::OptionsButton, topLeft(0, 220, 420, 76), "OPTIONS", ButtonDark, 32.0f, true);
+    out.about = &menuButton(column, menunames::AboutButton, topLeft(0, 304, 420, 76), "ABOUT", ButtonDark, 32.0f, true);
+    // A desktop game closes from its own menu, not only from the window's cross.
+    out.quit = &menuButton(column, menunames::QuitButton, topLeft(0, 388, 420, 76), "QUIT", ButtonDark, 32.0f, true);
 
     // Help overlay over the showroom, hidden until "?" is pressed.
-    Image& help2 = createImage(root, menunames::Instructions, at(Vec2(1.0f, 0.5f), -40, 60, 560, 370), PanelDark);
+    Image& help2 = createImage(root, menunames::Instructions, at(Vec2(1.0f, 0.5f), -40, 100, 620, 460), PanelDark);
     Object& ins = help2.object();
-    createImage(ins, "Strip", topLeft(0, 0, 560, 4), Accent);
-    label(ins, "Title", topLeft(32, 22, 500, 50), "HOW TO DRIVE", 34.0f, TextAlign::MiddleLeft, White, true);
-    const char* rows[][2] = {{"W / S", "Throttle and brake"},      {"A / D", "Steer left and right"},
-                             {"F / R", "Select drive or reverse"}, {"G", "Sport mode"},
-                             {"C", "Next camera view"}};
-    float y = 90.0f;
-    for (auto& r : rows) {
-        label(ins, std::string("Key ") + r[0], topLeft(32, y, 110, 36), r[0], 24.0f, TextAlign::MiddleLeft, Accent, true);
-        label(ins, std::string("Does ") + r[0], topLeft(150, y, 380, 36), r[1], 24.0f, TextAlign::MiddleLeft, White);
-        y += 40.0f;
+    createImage(ins, "Strip", topLeft(0, 0, 620, 4), Accent);
+    label(ins, "Title", topLeft(32, 22, 560, 50), "HOW TO DRIVE", 34.0f, TextAlign::MiddleLeft, White, true);
+    // The player's own bindings, keyboard and pad, as the controls page set them.
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    struct Row {
+        Action first;
+        std::optional<Action> second;
+        const char* does;
+    };
+    const Row rows[] = {{Action::Throttle, Action::Brake, "Throttle and brake"},
+                        {Action::SteerLeft, Action::SteerRight, "Steer left and right"},
+                        {Action::Drive, Action::Reverse, "Drive or reverse"},
+                        {Action::Sport, std::nullopt, "Sport mode"},
+                        {Action::Handbrake, std::nullopt, "Handbrake"},
+                        {Action::Camera, std::nullopt, "Next camera view"},
+                        {Action::Pause, std::nullopt, "Pause"}};
+    float y = 86.0f;
+    label(ins, "Keys Heading", topLeft(32, y, 120, 28), "KEYS", 18.0f, TextAlign::MiddleLeft, Muted, true);
+    label(ins, "Pad Heading", topLeft(160, y, 200, 28), "GAMEPAD", 18.0f, TextAlign::MiddleLeft, Muted, true);
+    y += 30.0f;
+    for (const Row& r : rows) {
+        const bool sticks = r.first == Action::SteerLeft;
+        std::string keys = Bindings::keyLabel(Bindings::key(r.first));
+        std::string pad = sticks ? "LEFT STICK" : Bindings::padLabel(Bindings::pad(r.first));
+        if (r.second) {
+            keys += " / " + Bindings::keyLabel(Bindings::key(*r.second));
+            if (!sticks) pad += " / " + Bindings::padLabel(Bindings::pad(*r.second));
+        }
+        const std::string name = Bindings::actionLabel(r.first);
+        label(ins, "Key " + name, topLeft(32, y, 125, 34), keys, 21.0f, TextAlign::MiddleLeft, Accent, true);
+        label(ins, "Pad " + name, topLeft(160, y, 210, 34), pad, 18.0f, TextAlign::MiddleLeft, Accent, true);
+        label(ins, "Does " + name, topLeft(375, y, 235, 34), r.does, 19.0f, TextAlign::MiddleLeft, White);
+        y += 38.0f;
     }
-    Text& more = label(ins, "Challenges", topLeft(32, y + 8, 500, 70),
-                       "Stop inside a challenge zone on the map to pick a challenge. Press ? again to close.", 19.0f,
+    Text& more = label(ins, "Challenges", topLeft(32, y + 8, 560, 60),
+                       "Stop inside a glowing zone on the map to open its menu: purple for challenges, blue for "
+                       "parking, green for fuel. The pause menu's map shows them all. Press ? again to close.",
+                       19.0f,
                        TextAlign::UpperLeft, Muted);
     more.wordWrap = true;
     ins.setActive(false);
     out.instructions = &ins;
 }
 
-// A stand-in for a panel that comes later: title, a note and its back button.
-PanelAnimator& placeholderPanel(Object& root, const std::string& name, const std::string& title, Button*& back) {
-    Object& panel = fullPanel(root, name);
-    PanelAnimator& anim = makePanel(panel, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f, 0.5f), 0, 0, 640, 340), PanelDark);
-    createImage(card.object(), "Strip", topLeft(0, 0, 640, 4), Accent);
-    label(card.object(), "Title", at(Vec2(0.5f, 0.0f), 0, 40, 600, 70), title, 56.0f, TextAlign::MiddleCenter, White, true);
-    label(card.object(), "Note", at(Vec2(0.5f, 0.0f), 0, 128, 600, 40), "COMING SOON", 30.0f, TextAlign::MiddleCenter,
-          Accent, true);
-    back = &menuButton(card.object(), name + "Back", at(Vec2(0.5f, 1.0f), 0, -36, 260, 72), "BACK", ButtonDark, 30.0f);
-    return anim;
+// "QUIT?" with YES and NO, over the whole menu.
+PanelAnimator& buildQuitDialog(Object& root, menus::MainMenu& main) {
+    Image& box = createImage(root, "QuitDialog", at(Vec2(0.5f), 0, 0, 460, 240), hud::PanelColour);
+    PanelAnimator& panel = hud::modalPanel(box.object());
+    label(box.object(), "Title", at(Vec2(0.5f, 0.0f), 0, 30, 400, 60), "QUIT?", 44.0f, TextAlign::MiddleCenter, White, true);
+    Button& yes = menuButton(box.object(), menunames::QuitYes, at(Vec2(0.5f, 1.0f), -110, -36, 190, 70), "YES", Accent, 30.0f);
+    Button& no = menuButton(box.object(), menunames::QuitNo, at(Vec2(0.5f, 1.0f), 110, -36, 190, 70), "NO", rgba8(58, 64, 82), 30.0f);
+    onClick(yes, main, &menus::MainMenu::confirmQuit);
+    onClick(no, main, &menus::MainMenu::cancelQuit);
+    return panel;
 }
 
 // ---- map selection -------------------------------------------------------------------------
 
 // Challenge kinds in tick order: the map selection's list.
-const char* const ChallengeKinds[] = {"CHECKPOINT RACE",     "DRAG RACE", "LOWEST CONSUMPTION",
-                                      "HIGHEST CONSUMPTION", "DISTANCE",  "DISTANCE, NO CONTACT",
-                                      "PARKING"};
+const char* const ChallengeKinds[] = {
+    challenges::challengeName(1).data(), challenges::challengeName(2).data(), challenges::challengeName(3).data(),
+    challenges::challengeName(4).data(), challenges::challengeName(5).data(), challenges::challengeName(6).data(),
+    challenges::challengeName(7).data()};
 
 struct DriveParts {
     PanelAnimator* panel = nullptr;
@@ -290,42 +355,7 @@ void buildDriveMenu(Object& root, DriveParts& out) {
 
 menus::LoadingMenu& buildLoading(Scene& scene) {
     Canvas& canvas = createCanvas(scene, "LoadingCanvas", 10);
-    Object& overlay = fullPanel(canvas.object(), menunames::LoadingMenu);
-    // Catches every pointer, so nothing under it can be pressed while the map loads.
-    Image& black = createImage(overlay, "Black", {}, rgba8(0, 0, 0));
-    rectOf(black.object()).stretch();
-    menus::LoadingMenu& loading = overlay.addComponent<menus::LoadingMenu>();
-    for (int i = 0; i < MapPictureCount; ++i) {
-        Image& pic = createImage(overlay, "Picture " + std::to_string(i), {}, rgba8(200, 200, 200));
-        rectOf(pic.object()).stretch();
-        pic.image = mapPicture(i, 640, 360);
-        pic.raycastTarget = false;
-        pic.object().setActive(false);
-        loading.images.emplace_back(&pic.object());
-    }
-    Image& foot = createImage(overlay, "Foot", at(Vec2(0.5f, 1.0f), 0, 0, 1280, 240), White);
-    rectOf(foot.object()).anchorMin = {0.0f, 1.0f};
-    rectOf(foot.object()).anchorMax = {1.0f, 1.0f};
-    rectOf(foot.object()).sizeDelta = {0.0f, 240.0f};
-    foot.image = gradientPicture(rgba8(0, 0, 0, 0), rgba8(0, 0, 0, 230), true);
-    foot.raycastTarget = false;
-    label(overlay, "Loading", at(Vec2(1.0f, 1.0f), -60, -48, 400, 60), "LOADING…", 44.0f, TextAlign::MiddleRight, White,
-          true);
-    createImage(overlay, "Bar", at(Vec2(1.0f, 1.0f), -60, -40, 120, 6), Accent).raycastTarget = false;
-    Text& tip = label(overlay, "Tip", at(Vec2(0.0f, 1.0f), 60, -44, 720, 90), "", 24.0f, TextAlign::LowerLeft, White);
-    tip.wordWrap = true;
-    loading.tipTxt = &tip;
-    loading.tips = {
-        "Stop inside a challenge zone for a moment to open the challenge menu.",
-        "Gas stations refill your tank for coins. With an empty tank the throttle stops working.",
-        "Sport mode (G) holds the gears longer for quicker acceleration.",
-        "Near misses with traffic at high speed earn bonus experience.",
-        "Engine, brake and tyre stages from the garage make any car quicker.",
-        "Cruise control holds your speed on long roads and saves fuel.",
-        "Drive safe!",  // never drawn: the last line of the list is not picked
-    };
-    overlay.setActive(false);
-    return loading;
+    return buildLoadingOverlay(canvas.object(), menunames::LoadingMenu);
 }
 
 Ref<AudioSource> sound(Scene& scene, const char* name, const char* clip) {
@@ -366,13 +396,21 @@ void buildMenu(Scene& scene) {
     anim.garageMenu = buildGaragePanel(root, anim, *display).panel;
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = buildAboutPanel(root, anim).panel;
-    // The coin shop comes with the store; until then its panel says so, over the garage.
-    Button* shopBack = nullptr;
-    anim.iapMenu = &placeholderPanel(root, "CoinShop", "COIN SHOP", shopBack);
+    // The coin shop, over the main menu or the garage.
+    const CoinShop shop = buildCoinShop(root, [](Object& o) -> PanelAnimator& {
+        return makePanel(o, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
+    });
+    anim.iapMenu = shop.panel;
+    buildGamesButtons(mm.bg->object(), at(Vec2(1.0f, 0.0f), -40, 270, 220, 110));
+    Button& shopButton = menuButton(mm.bg->object(), "ShopButton", at(Vec2(1.0f, 0.0f), -40, 390, 220, 56),
+                                    "COIN SHOP", AccentDark, 24.0f);
+    onClick(shopButton, anim, &menus::MainMenuAnimations::iapOpen);
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
     main.playerLevel = mm.level;
+    main.playerCoins = mm.coins;
+    main.quitDialog = &buildQuitDialog(root, main);
     main.anim = &anim;
     main.instructions = mm.instructions;
 
@@ -380,6 +418,7 @@ void buildMenu(Scene& scene) {
     onClick(*mm.garage, main, &menus::MainMenu::clickGARAGE);
     onClick(*mm.options, main, &menus::MainMenu::clickOPTIONS);
     onClick(*mm.about, main, &menus::MainMenu::clickABOUT);
+    onClick(*mm.quit, main, &menus::MainMenu::clickQUIT);
     onClick(*mm.help, main, &menus::MainMenu::instr);
 
     menus::DriveMenu& dm = *drive.menu;
@@ -392,10 +431,11 @@ void buildMenu(Scene& scene) {
     onClick(*drive.play, dm, &menus::DriveMenu::playMap);
     onClick(*drive.back, dm, &menus::DriveMenu::goBack);
 
-    onClick(*shopBack, anim, &menus::MainMenuAnimations::iapOpen);
+    onClick(*shop.close, anim, &menus::MainMenuAnimations::iapOpen);
     // The photo gallery, opened from beside the help button.
     menus::ScreenshotGallery& gallery = buildGalleryPanel(root, menuObj);
     onClick(*mm.photos, gallery, &menus::ScreenshotGallery::openGallery);
+    buildServiceOverlay(scene);
 }
 
 }  // namespace scenes

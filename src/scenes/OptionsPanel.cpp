@@ -7,9 +7,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "menus/MainMenuAnimations.h"
+#include "menus/ControlsMenu.h"
 #include "menus/OptionsMenu.h"
+#include "scenes/ControlsPanel.h"
 #include "scenes/MenuWidgets.h"
 #include "scenes/SoundOptionsPage.h"
+#include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
 namespace scenes {
@@ -103,13 +106,18 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             &menus::OptionsMenu::resolutionsSelect);
     onClick(choiceRow<2>(game, "UNITS", RowStep, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,
             &menus::OptionsMenu::unitSelect);
-    menu.nicknameInput = textRow(game, "NAME", 2 * RowStep, 16);
-    menu.plateInput = textRow(game, "PLATE", 3 * RowStep, 8);
+    menu.nicknameInput = textRow(game, "NAME", 2 * RowStep, state::NameLength);
+    menu.plateInput = textRow(game, "PLATE", 3 * RowStep, state::PlateLength);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
     onClick(menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72), "MORE OPTIONS", ButtonDark,
                        26.0f, true),
             menu, &menus::OptionsMenu::pageSwitch);
+    // The key and gamepad bindings, on a page of their own over this one.
+    menus::ControlsMenu& controls = buildControlsPanel(root, anim.click.get());
+    onClick(menuButton(c, "OptionsMenuControls", at(Vec2(0.5f, 1.0f), 10, -36, 190, 72), "CONTROLS", ButtonDark, 24.0f,
+                       true),
+            controls, &menus::ControlsMenu::open);
     onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -36, 260, 72), "BACK", ButtonDark, 30.0f),
             menu, &menus::OptionsMenu::goBack);
     buildSoundOptionsPage(c, menu.click.get(), 110, CardW, 340);

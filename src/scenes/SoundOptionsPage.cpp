@@ -48,8 +48,8 @@ menus::SoundOptions& buildSoundOptionsPage(Object& card, AudioSource* click, flo
     menu.background = label(b.object(), "Choice", at(Vec2(0.5f), 0, 0, ValueW - 80, RowH), "MUTED", 26.0f,
                             TextAlign::MiddleCenter, White, true);
     onClick(b, menu, &menus::SoundOptions::backgroundSelect);
-    // Between MORE OPTIONS and BACK.
-    onClick(menuButton(card, "OptionsMenuSound", at(Vec2(0.0f, 1.0f), 370, -36, 200, 72), "SOUND", ButtonDark, 26.0f),
+    // In the title row, at the right: the row of buttons at the bottom is full.
+    onClick(menuButton(card, "OptionsMenuSound", at(Vec2(1.0f, 0.0f), -RowX, 24, 200, 64), "SOUND", ButtonDark, 26.0f, true),
             menu, &menus::SoundOptions::toggle);
     return menu;
 }

@@ -159,6 +159,16 @@ inline constexpr std::string_view VolumeMaster = "VolumeMaster";                
 inline constexpr std::string_view VolumeEffects = "VolumeEffects";              // float: 0..1; missing = 1
 inline constexpr std::string_view VolumeAmbience = "VolumeAmbience";            // float: 0..1; missing = 1
 inline constexpr std::string_view PlayInBackground = "PlayInBackground";        // int: 1 heard without the focus; missing = 0 (muted)
+// The controls page's bindings, per action index (state/ControlBindings.h); missing = default.
+inline constexpr Family bindKey{"BindKey"};  // text: key name ("W", "Space")
+inline constexpr Family bindPad{"BindPad"};  // text: pad input name ("A", "TriggerRight", "StickLeft"), "None"
+
+// Platform services (persistent): what the local store and games service keep in the save.
+inline constexpr std::string_view IAPPending = "IAPPending";    // text: "transaction:product;" bought, not yet completed
+inline constexpr std::string_view IAPGranted = "IAPGranted";    // text: "transaction;" whose grant is already stored
+inline constexpr std::string_view GamesPlayer = "GamesPlayer";  // text: name signed in to the games service
+inline constexpr std::string_view GamesAchievements = "GamesAchievements";  // text: "id=yyyy-mm-dd;" unlocked
+inline constexpr std::string_view GamesBest = "GamesBest";      // int prefix + leaderboard id: best score
 
 // World state (persistent): the day-and-night clock.
 inline constexpr std::string_view TimeOfDay = "TimeOfDay";        // float: hour 0..24, 0 = not set

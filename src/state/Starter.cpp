@@ -9,7 +9,12 @@ namespace state {
 
 bool runFirstStart(engine::Prefs& store) {
     if (store.getInt(keys::Start) != 0) return false;
+    writeFirstStart(store);
+    engine::log::info("state", "first start: catalogue and starting state written");
+    return true;
+}
 
+void writeFirstStart(engine::Prefs& store) {
     // Each family in turn, in the order the catalogue is laid out.
     auto writeFamily = [&](auto keyOf, float CatalogueRow::*field) {
         for (int i = 0; i < CarCount; ++i) store.setFloat(keyOf(i), Catalogue[size_t(i)].*field);
@@ -37,8 +42,6 @@ bool runFirstStart(engine::Prefs& store) {
     store.setString(keys::Plate, "Player");
 
     store.setInt(keys::Start, 1);
-    engine::log::info("state", "first start: catalogue and starting state written");
-    return true;
 }
 
 void Starter::start() {

@@ -35,6 +35,8 @@ inline constexpr float OwnedMarker = 69420.0f;
 
 // Runs the first-run set-up on `store` if it has not been done yet. Returns true when it ran.
 bool runFirstStart(engine::Prefs& store);
+// The set-up itself, unconditionally and without a word.
+void writeFirstStart(engine::Prefs& store);
 
 class Starter : public engine::Component {
 public:

@@ -80,7 +80,9 @@ void buildDriveTestbed(engine::Scene& scene) {
 
     // The game's views: chase "1", driver's seat "2", high chase "3" (C cycles them), a
     // drag off the widgets orbits; the rear-view camera feeds the dashboard's small screen.
-    const camera::CameraRig rig = camera::buildCameraRig(scene, car);
+    camera::CameraRigOptions rigOptions;
+    rigOptions.switchLabel = controls.cameraView;
+    const camera::CameraRig rig = camera::buildCameraRig(scene, car, rigOptions);
 
     // The GPS map for the dashboard's small screen and the in-car screen, and the day
     // running on the store's clock.

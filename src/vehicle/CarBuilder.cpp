@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/TrailRenderer.h"
 #include "vehicle/CarController.h"
 #include "vehicle/WheelEffects.h"
 #include "vehicle/EngineSound.h"
@@ -12,7 +13,11 @@
 namespace vehicle {
 namespace {
 
-engine::Object& makeSkidTrail(engine::Scene& scene) { return scene.createObject(SkidTrailName); }
+engine::Object& makeSkidTrail(engine::Scene& scene) {
+    engine::Object& trail = scene.createObject(SkidTrailName);
+    trail.addComponent<engine::TrailRenderer>();
+    return trail;
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/Prefs.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 
 namespace vehicle {
@@ -47,7 +48,7 @@ void CarDamage::start() {
 }
 
 void CarDamage::update() {
-    if (engine::Input::getKeyDown(engine::Key::R)) Repair();
+    if (state::ControlBindings::down(state::Action::Repair)) Repair();
     if (!AI && engine::prefs().getInt(keys::RepairCar) == 1) {
         Repair();
         startRoutine(clearRepairFlag());

@@ -10,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/ui/Text.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/RearWing.h"
@@ -89,16 +90,22 @@ void CarUserControl::carDriveCheck() {
     auto& store = engine::prefs();
     const bool sliders = store.getInt(keys::Pedals) != 0;
     const int throttle = store.getInt(keys::Acc);
+    // With buttons an analog pedal (a pad's trigger) still writes its travel; a button
+    // press leaves none, and then the pedal is fully down.
+    const float push = store.getFloat(keys::PedalPush);
+    const float pushBrk = store.getFloat(keys::PedalPushBrk);
+    const bool analogThrottle = sliders || push != 0.0f;
+    const bool analogBrake = sliders || pushBrk > 0.0f;
     if (throttle == 1) {
         const float limit = store.getInt(keys::Sport) == 1 ? 1.0f : 0.62f;
-        acc = sliders ? std::clamp(store.getFloat(keys::PedalPush), 0.0f, limit) : limit;
+        acc = analogThrottle ? std::clamp(push, 0.0f, limit) : limit;
     } else if (throttle == -1) {
-        acc = sliders ? std::clamp(store.getFloat(keys::PedalPush), -1.0f, 0.0f) : -1.0f;
+        acc = analogThrottle ? std::clamp(push, -1.0f, 0.0f) : -1.0f;
     } else {
         acc = 0.0f;
     }
     if (store.getInt(keys::Brk) == 1)
-        bkk = sliders ? std::clamp(store.getFloat(keys::PedalPushBrk), 0.0f, 1.0f) : 1.0f;
+        bkk = analogBrake ? std::clamp(pushBrk, 0.0f, 1.0f) : 1.0f;
     else
         bkk = 0.0f;
 }
@@ -138,7 +145,13 @@ void CarUserControl::fixedUpdate() {
     BreakInput = bkk;
     ParkInput = float(store.getInt(keys::HandB));
 
-    if (store.getInt(keys::Steering) == 2) {
+    // A pad's stick out of its dead zone steers with every steering method.
+    using state::Action;
+    const float stick = state::ControlBindings::padValue(Action::SteerRight) -
+                        state::ControlBindings::padValue(Action::SteerLeft);
+    if (stick != 0.0f) {
+        h = stick;
+    } else if (store.getInt(keys::Steering) == 2) {
         const float x = engine::Input::acceleration().x;
         h = std::fabs(x) > TiltDeadZone ? TiltGain * x : 0.0f;
     } else {

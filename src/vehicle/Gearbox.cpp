@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 #include "vehicle/ControlColours.h"
 
@@ -41,11 +42,11 @@ void Gearbox::DeleteKeys() {
 void Gearbox::latchKeys() {
     if (latchedFrame_ == engine::Time::frameCount()) return;
     latchedFrame_ = engine::Time::frameCount();
-    using engine::Input;
-    using engine::Key;
-    if (Input::getKeyDown(Key::R)) ++pendingReverse_;
-    if (Input::getKeyDown(Key::F)) ++pendingDrive_;
-    if (Input::getKeyDown(Key::G)) ++pendingSport_;
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    if (Bindings::down(Action::Reverse)) ++pendingReverse_;
+    if (Bindings::down(Action::Drive)) ++pendingDrive_;
+    if (Bindings::down(Action::Sport)) ++pendingSport_;
 }
 
 void Gearbox::update() {
@@ -58,6 +59,12 @@ void Gearbox::update() {
     }
     // A frame without a physics step still takes its presses; the next step spends them.
     latchKeys();
+    // The handbrake and cruise buttons act at once, as their on-screen buttons do.
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    if (Bindings::down(Action::Handbrake)) HandB(1);
+    if (Bindings::up(Action::Handbrake)) HandB(0);
+    if (Bindings::down(Action::Cruise)) CruiseC(0);
 }
 
 void Gearbox::fixedUpdate() {

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 
 namespace vehicle {
@@ -11,6 +12,14 @@ namespace {
 // Off, daytime lights, low beam: the modes when the switch has no icons to count.
 constexpr int DefaultModes = 3;
 }  // namespace
+
+void MiscControls::update() {
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    if (Bindings::down(Action::Horn)) Horn(1);
+    if (Bindings::up(Action::Horn)) Horn(0);
+    if (Bindings::down(Action::Lights)) Lights();
+}
 
 void MiscControls::Horn(int on) {
     engine::AudioSource* horn = hornAudio.get();

@@ -25,6 +25,8 @@ public:
     std::vector<std::shared_ptr<engine::ui::UiImage>> lightSymbol;  // one icon per mode
     int lightNo = 0;
 
+    void update() override;
+
     void Horn(int on);
     void Lights();
     void HighBeam(int on);

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Slider.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 #include "vehicle/Gearbox.h"
 
@@ -42,20 +43,42 @@ void Pedals::chooseLayout() {
 
 void Pedals::deleteKeys() {
     auto& store = engine::prefs();
-    for (auto key : {keys::Acc, keys::Neutral, keys::NeutralRev, keys::Drive, keys::Nrev, keys::Brk, keys::HandB,
-                     keys::NoInput})
+    // The pedal travels too: a value left from an earlier drive would press the pedal.
+    for (auto key : {keys::Acc, keys::PedalPush, keys::Neutral, keys::NeutralRev, keys::Drive, keys::Nrev, keys::Brk,
+                     keys::PedalPushBrk, keys::HandB, keys::NoInput})
         store.deleteKey(key);
 }
 
 void Pedals::update() {
-    using engine::Input;
-    using engine::Key;
-    if (Input::getKeyDown(Key::W)) Acc(1);
-    if (Input::getKeyDown(Key::S)) Break(1);
-    if (Input::getKeyUp(Key::W)) Acc(0);
-    if (Input::getKeyUp(Key::S)) Break(0);
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    // A held key is a fully pressed pedal, whatever the layout: with sliders it goes in as a
+    // slider at full travel, since the bridge reads the sliders' travel there.
+    const bool sliders = engine::prefs().getInt(keys::Pedals) != 0;
+    if (Bindings::keyDown(Action::Throttle)) sliders ? accFill(1.0f) : Acc(1);
+    if (Bindings::keyDown(Action::Brake)) sliders ? brkFill(1.0f) : Break(1);
+    if (Bindings::keyUp(Action::Throttle)) sliders ? accFill(0.0f) : Acc(0);
+    if (Bindings::keyUp(Action::Brake)) sliders ? brkFill(0.0f) : Break(0);
+    padPedals();
     // An empty tank cuts the throttle even while it is held.
     if (engine::prefs().getInt(keys::Fuel) == 0) engine::prefs().setInt(keys::Acc, 0);
+}
+
+void Pedals::padPedals() {
+    using state::Action;
+    // The pad's triggers are analog pedals in every layout. A change goes in like a slider
+    // move; during a countdown lock it is not taken, so a trigger held through it counts
+    // once the lock lifts.
+    const float throttle = state::ControlBindings::padValue(Action::Throttle);
+    const float brake = state::ControlBindings::padValue(Action::Brake);
+    if (throttle != padThrottle_ && !locked()) {
+        padThrottle_ = throttle;
+        accFill(throttle);
+    }
+    if (brake != padBrake_ && !locked()) {
+        padBrake_ = brake;
+        brkFill(brake);
+    }
 }
 
 bool Pedals::locked() const { return engine::prefs().getInt(keys::NoInput) != 0; }

@@ -45,8 +45,12 @@ public:
 
 private:
     void chooseLayout();
+    void padPedals();
     void cruiseOff();
     bool locked() const;
+
+    float padThrottle_ = 0.0f;  // the pad's pedals as last passed on
+    float padBrake_ = 0.0f;
 };
 
 }  // namespace vehicle

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 
 namespace vehicle {
@@ -26,11 +27,12 @@ void SmoothSteering::dePressSteer() { steer = 0; }
 
 void SmoothSteering::update() {
     using engine::Input;
-    using engine::Key;
-    if (Input::getKeyDown(Key::D)) pressSteer(1);
-    if (Input::getKeyUp(Key::D)) dePressSteer();
-    if (Input::getKeyDown(Key::A)) pressSteer(-1);
-    if (Input::getKeyUp(Key::A)) dePressSteer();
+    using state::Action;
+    using Bindings = state::ControlBindings;
+    if (Bindings::keyDown(Action::SteerRight)) pressSteer(1);
+    if (Bindings::keyUp(Action::SteerRight)) dePressSteer();
+    if (Bindings::keyDown(Action::SteerLeft)) pressSteer(-1);
+    if (Bindings::keyUp(Action::SteerLeft)) dePressSteer();
 
     float v = Input::getAxis(axis);
     const float before = v;

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/TrailRenderer.h"
 #include "state/Keys.h"
 
 namespace vehicle {
@@ -35,6 +36,19 @@ void WheelEffects::EmitTyreSmoke() {
         skidParticles->emit(1);
     }
     if (!skidding) StartSkidTrail();
+    layMark();
+}
+
+void WheelEffects::layMark() {
+    engine::Object* trail = m_SkidTrail.get();
+    engine::WheelCollider* wheel = m_WheelCollider.get();
+    if (!trail || !wheel) return;
+    // The mark goes where the tyre touches the road (the mount is above it by the
+    // suspension's length), on the road's slope.
+    engine::WheelHit hit;
+    if (!wheel->getGroundHit(hit)) return;
+    trail->transform().setPosition(hit.point);
+    if (auto* ribbon = trail->getComponent<engine::TrailRenderer>()) ribbon->groundNormal = hit.normal;
 }
 
 void WheelEffects::StartSkidTrail() {
@@ -44,6 +58,7 @@ void WheelEffects::StartSkidTrail() {
     trail.setParent(&object(), false);
     trail.transform().localPosition = -engine::math::up() * wheelRadius();
     m_SkidTrail = trail;
+    layMark();
 }
 
 void WheelEffects::PlayAudio() {
@@ -68,6 +83,7 @@ void WheelEffects::EndSkidTrail() {
                 if (!holder) holder = &scene().createObject(DetachedTrailsName);
                 detachedTrails_ = holder;
             }
+            if (auto* ribbon = trail->getComponent<engine::TrailRenderer>()) ribbon->stopEmitting();
             trail->setParent(holder, true);
             trail->destroy(TrailLifetime);
         }

@@ -43,6 +43,7 @@ public:
 
 private:
     void StartSkidTrail();
+    void layMark();
     float wheelRadius() const;
 
     engine::Ref<engine::Object> detachedTrails_;

@@ -6,53 +6,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "app/ProgramRun.h"
 #include "support/TestStore.h"
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// Runs the game binary with the arguments (no shell involved) and collects its output.
-ProgramRun runTarmac(const std::vector<std::string>& args, const std::filesystem::path& scratch) {
-    auto outPath = scratch / "stdout.txt", errPath = scratch / "stderr.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* o = std::freopen(outPath.c_str(), "w", stdout);
-        FILE* e = std::freopen(errPath.c_str(), "w", stderr);
-        (void)o;
-        (void)e;
-        std::vector<char*> argv;
-        std::string bin = TARMAC_BINARY;
-        argv.push_back(bin.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ProgramRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(outPath);
-    r.err = slurp(errPath);
-    return r;
-}
+using app_test::ProgramRun;
+using app_test::runTarmac;
+using app_test::slurp;
 
 }  // namespace
 
@@ -111,12 +77,25 @@ TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
         {{"--record", "a", "--replay", "b"}, 2, "cannot be used together"},
         {{"--headless", "--scene", "57", "--data-dir", dir.string()}, 4, "scene 57 is not in this build"},
         {{"--headless", "--testbed", "nosuch", "--data-dir", dir.string()}, 2, "no testbed named 'nosuch'"},
+        {{"--headless", "--data-dir", ""}, 2, "--data-dir needs a folder name"},
+        {{"--seconds", "0x10"}, 2, "--seconds needs a number of seconds 0 or above, not '0x10'"},
+        {{"--seconds", "inf"}, 2, "--seconds needs a number"},
+        {{"--headless", "--replay", dir.string(), "--data-dir", dir.string()}, 2, "is not a regular file"},
+        {{"--headless", "--replay", "/dev/zero", "--data-dir", dir.string()}, 2, "is not a regular file"},
+        {{"--headless", "--replay", "/dev/urandom", "--data-dir", dir.string()}, 2, "is not a regular file"},
+        {{"--headless", "--replay", (dir / "fifo").string(), "--data-dir", dir.string()}, 2, "is not a regular file"},
+        {{"--headless", "--replay", (dir / "missing.txt").string(), "--data-dir", dir.string()}, 2,
+         "cannot open the replay file"},
+        {{"--headless", "--record", "/dev/full", "--data-dir", dir.string()}, 2, "cannot write the recording"},
+        {{"--dump-prefs", "--data-dir", (dir / "no-such-folder").string()}, 2, "there is no save at"},
     };
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     for (const Case& c : cases) {
         ProgramRun r = runTarmac(c.args, dir);
         EXPECT_EQ(r.exitCode, c.code) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder")) << "a dump makes nothing";
     std::filesystem::remove_all(dir);
 }
 

@@ -57,7 +57,9 @@ protected:
     void finishAt(float c) {
         store->setFloat(keys::CarSpeed, 20.0f);
         store->setFloat(keys::consum, c);
-        eng.runFor(201.0);
+        eng.runFor(199.9);
+        eng.frame(0.3f);  // a stalled last frame takes the clock past zero
+        eng.runFor(1.1);
     }
 
     test_support::TestStore store{"fuelrun"};
@@ -80,6 +82,7 @@ TEST_P(FuelReward, PaysByTheTableOfItsCode) {
     store->setFloat(keys::XP, 0.0f);
     finishAt(c.consumption);
     ASSERT_TRUE(run->end);
+    EXPECT_EQ(run->topTimer->text, "0:00:0") << "the clock stops at zero, not below it";
     EXPECT_EQ(run->endCoins, c.coins);
     EXPECT_EQ(run->endXp, c.xp);
     EXPECT_EQ(store->getFloat(keys::Coins), c.coins);

@@ -65,8 +65,11 @@ TEST_F(DistanceRun, PaysInProportionToTheReferenceRunAndFreezesBehindTheEndPanel
     EXPECT_EQ(run->timeText->text, "1:39:9") << "a frame and 100 s gone; the tenths are cut, not rounded";
     EXPECT_EQ(run->distanceText->text, "4.0 km");
     EXPECT_FALSE(run->end);
-    driveFor(100.5, 12.3f);
+    driveFor(99.9, 12.3f);
+    eng.frame(0.3f);  // a stalled last frame takes the clock past zero
+    eng.frame(1.0f / 60.0f);
     ASSERT_TRUE(run->end);
+    EXPECT_EQ(run->timeText->text, "0:00:0") << "the clock stops at zero, not below it";
     EXPECT_EQ(run->endDistanceText->text, "12.3KM");
     EXPECT_EQ(run->endCoinsText->text, "6,150");
     EXPECT_EQ(run->endXpText->text, "123");

@@ -322,12 +322,15 @@ TEST(MountainCityDragRace, AgainstTheTopCarTheOpponentIsTheSameModelInAnotherPai
     EXPECT_EQ(mine, menus::CarColorGenerator::shared().colours[4]) << "the player's car keeps its bought paint";
 }
 
-// The whole race on MOUNTAIN CITY with the keyboard: W held from GO down the strip. The
-// end comes with the player's crossing, names the one who crossed first, pays that result
-// once and freezes the game behind the panel half a second later.
+// The whole race on MOUNTAIN CITY from a recorded input: W held from the frame after GO
+// down the strip. The opponent stands until GO and launches with it; no traffic car is on
+// the road at any time. The end comes with the player's crossing, names the one who crossed
+// first, pays that result once and freezes the game behind the panel half a second later.
 TEST(MountainCityDragRace, FlatOutFromGoToTheEndPanel) {
     if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
-    test_support::HeadlessGame game{"mapdragrun"};
+    engine::InputModule::Options replay;
+    replay.replayPath = std::string(TARMAC_TEST_DATA) + "/drag_flat_out.txt";
+    test_support::HeadlessGame game{"mapdragrun", replay};
     engine::Engine& eng = game.eng;
     game.store->setInt(keys::ChallengeType, 2);
     game.store->setInt(keys::Car, 0);
@@ -339,13 +342,28 @@ TEST(MountainCityDragRace, FlatOutFromGoToTheEndPanel) {
     eng.runFrames(3);
     auto* race = scene.findComponent<DragRaceChallenge>(false);
     ASSERT_NE(race, nullptr);
-    for (int i = 0; i < 60 * 8 && !race->raceStart; ++i) eng.runFrames(1);
+    engine::Object* opponent = scene.findWithTag("DragCar");
+    ASSERT_NE(opponent, nullptr);
+    const float opponentStart = opponent->transform().position().x;
+    int trafficSeen = 0;
+    auto countTraffic = [&] {
+        for (auto* car : scene.findComponents<traffic::ESVehicleAI>(true)) trafficSeen += car->object().activeInHierarchy();
+    };
+    for (int i = 0; i < 60 * 8 && !race->raceStart; ++i) {
+        eng.runFrames(1);
+        countTraffic();
+        ASSERT_LT(std::abs(opponent->transform().position().x - opponentStart), 0.3f) << "moved before GO";
+    }
     ASSERT_TRUE(race->raceStart);
+    EXPECT_EQ(engine::Time::frameCount(), 302u) << "the recording presses W on the frame after GO";
 
-    engine::InputModule::injectKey(engine::Key::W, true);
-    for (int i = 0; i < 60 * 40 && !race->okDone; ++i) eng.runFrames(1);
-    engine::InputModule::injectKey(engine::Key::W, false);
+    for (int i = 0; i < 60 * 40 && !race->okDone; ++i) {
+        eng.runFrames(1);
+        countTraffic();
+    }
     ASSERT_TRUE(race->okDone) << "the player's car never crossed the finish";
+    EXPECT_GT(opponent->transform().position().x - opponentStart, 100.0f) << "the opponent launched at GO";
+    EXPECT_EQ(trafficSeen, 0) << "no traffic during the race";
     const bool won = race->winner == 1;
     ASSERT_TRUE(won || race->winner == 2);
     EXPECT_EQ(race->title->text, won ? "WON!" : "LOST");

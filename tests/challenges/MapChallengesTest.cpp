@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "challenges/ChallengeNames.h"
 #include "challenges/ChallengesManager.h"
 #include "challenges/MapTriggerPoints.h"
 #include "engine/audio/AudioModule.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
@@ -108,11 +110,33 @@ TEST_P(MountainCityUnder, StartsTheCarAndSwitchesTheObjectsOfTheCode) {
     EXPECT_EQ(store->getInt(keys::Drive), 1);
 }
 
+// A run is called by one name: its HUD's end panel says what the zone menu's button said.
+TEST_P(MountainCityUnder, TheRunIsCalledAsTheZoneMenuCalledIt) {
+    const int code = GetParam().code;
+    if (code == challenges::codes::FreeDrive) GTEST_SKIP() << "no run";
+    const std::string name(challenges::challengeName(code));
+    const char* hudOf[] = {"", "Checkpoint Race", "Drag Race", "Consumption Challenge", "Consumption Challenge",
+                           "Distance Challenge", "Distance Challenge", "Parking Challenge"};
+    engine::Object* hud = scene->find(hudOf[code]);
+    ASSERT_NE(hud, nullptr);
+    engine::Object* title = hud->findChild("Run End/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getComponent<engine::ui::Text>()->text, name);
+    if (code <= challenges::codes::DistanceNoCarHit) {
+        engine::Object* button = scene->find(name);
+        ASSERT_NE(button, nullptr) << "the zone menu offers " << name;
+        auto* label = button->getComponentInChildren<engine::ui::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, name);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Codes, MountainCityUnder,
                          ::testing::Values(CodeCase{0, "StartNormal", true, true},
                                            CodeCase{1, "StartRace", true, false},
                                            CodeCase{2, "StartDrag", false, false},
                                            CodeCase{3, "StartNormal", true, false},
+                                           CodeCase{4, "StartNormal", true, false},
                                            CodeCase{5, "StartNormal", true, false},
                                            CodeCase{6, "StartNormal", true, false},
                                            CodeCase{7, "StartParking", false, false}));

@@ -111,13 +111,15 @@ TEST_F(ParkingRun, TakingEverySpaceEndsTheRunAtOnceAndPaysPerSpace) {
 TEST_F(ParkingRun, TheBestRunStaysAndAnEmptyRunPaysNothing) {
     store->setInt(keys::highscorePark(2), 3);
     build(4);
-    eng.runFor(121.0);
+    eng.runFor(119.9);
+    eng.frame(0.3f);  // a stalled last frame takes the clock past zero
     eng.runFor(1.6);
     ASSERT_TRUE(run->endAnim->isOn());
     EXPECT_EQ(store->getFloat(keys::Coins), 0.0f);
     EXPECT_EQ(store->getInt(keys::highscorePark(2)), 3);
     EXPECT_EQ(run->highscore->text, "3/4");
     EXPECT_EQ(run->endParksText->text, "0/4");
+    EXPECT_EQ(run->timerText->text, "0:00") << "the clock stops at zero, not below it";
 }
 
 }  // namespace

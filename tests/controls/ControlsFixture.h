@@ -33,7 +33,9 @@ namespace controlstest {
 
 class ControlsTest : public ::testing::Test {
 protected:
-    ControlsTest() {
+    ControlsTest() : ControlsTest(engine::InputModule::Options{}) {}
+    // With a replay file in the options the run takes its input from that file.
+    explicit ControlsTest(const engine::InputModule::Options& inputOptions) : input(inputOptions) {
         eng.addModule(&input);
         eng.addModule(&audio);
     }

@@ -147,3 +147,24 @@ TEST_F(Fixture, InvokeRepeatingOnGameTime) {
     eng.runFor(1.0);
     EXPECT_EQ(calls, 4);
 }
+
+// The time an object spends inactive does not count towards its timers: back on, a timer
+// goes on from where it was instead of firing the missed calls all in one frame.
+TEST_F(Fixture, RepeatingTimerResumesItsPaceAfterItsObjectComesBack) {
+    int calls = 0;
+    t->invokeRepeating([&] { ++calls; }, 0.1f, 0.25f);
+    eng.runFor(0.2);  // fired at 0.1; next due 0.35 (0.15 s away)
+    ASSERT_EQ(calls, 1);
+    obj->setActive(false);
+    eng.runFor(2.0);
+    EXPECT_EQ(calls, 1);
+    obj->setActive(true);
+    eng.frame(1.0f / 60.0f);
+    EXPECT_EQ(calls, 1) << "no burst of the calls missed while inactive";
+    eng.runFor(0.1);
+    EXPECT_EQ(calls, 1);
+    eng.runFor(0.1);  // the 0.15 s it still had to wait are over
+    EXPECT_EQ(calls, 2);
+    eng.runFor(1.0);
+    EXPECT_EQ(calls, 6);
+}

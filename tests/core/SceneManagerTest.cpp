@@ -1,6 +1,7 @@
 // The build list and background scene loads that switch between frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -100,4 +101,53 @@ TEST_F(SceneList, ModulesHearOfTheSwitchBeforeIt) {
     eng.frame(1.0f / 60);
     EXPECT_EQ(spy.switches, 2);
     EXPECT_EQ(spy.indexAtSwitch, 90);
+}
+
+namespace {
+
+// Counts frames in a routine, so a test sees whether its routines came along.
+struct Ticker : Component {
+    int ticks = 0;
+    void start() override { startRoutine(count()); }
+    Routine count() {
+        while (true) {
+            ++ticks;
+            co_await nextFrame();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneList, AnObjectKeptAcrossLoadsMovesIntoEachNewSceneWithItsRoutines) {
+    Engine eng;
+    ASSERT_TRUE(eng.scenes().loadAsync(90));
+    eng.frame(1.0f / 60);
+    Object& parent = eng.scene()->createObject("parent");
+    Object& kept = eng.scene()->createObject("kept", &parent);
+    Ticker& ticker = kept.addComponent<Ticker>();
+    kept.createChild("child").addComponent<Marker>("kept");
+    kept.dontDestroyOnLoad();
+    EXPECT_EQ(kept.parent(), nullptr) << "kept objects live at the root";
+    eng.runFrames(3);
+    const int before = ticker.ticks;
+    ASSERT_GT(before, 0);
+    events.clear();
+
+    for (int index : {91, 90}) {
+        ASSERT_TRUE(eng.scenes().loadAsync(index));
+        eng.runFrames(3);
+        ASSERT_EQ(eng.scenes().activeIndex(), index);
+        Object* found = eng.scene()->find("kept");
+        ASSERT_EQ(found, &kept);
+        EXPECT_EQ(&found->scene(), eng.scene());
+        EXPECT_EQ(eng.scene()->find("parent"), nullptr) << "its old parent went with its scene";
+    }
+    EXPECT_GE(ticker.ticks, before + 5) << "its routine kept running";
+    for (const std::string& e : events) EXPECT_NE(e, "kept:onDestroy");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "kept:awake"), 0) << "woken once only";
+    // It goes when it is destroyed, like any object.
+    kept.destroy();
+    eng.frame(1.0f / 60);
+    EXPECT_EQ(eng.scene()->find("kept"), nullptr);
 }

@@ -162,5 +162,19 @@ TEST_F(FuelTest, TripAndOdometerGrowWithSpeedInTheirUnits) {
     EXPECT_EQ(text(speedo().totalDistance), "62.2 M");
 }
 
+// A stalled frame (two seconds of wall time in one frame) counts only the game time the
+// clock let pass, as far as the physics moved the car; the smoothed real frame time would
+// keep over-counting for frames after it.
+TEST_F(FuelTest, AStallCountsTheGameTimeNotTheWallTime) {
+    startDashboard(0);
+    store().setFloat(keys::CarSpeed, 30.0f);
+    const double t0 = engine::Time::time();
+    frame(2.0f);
+    run(1.0f);
+    const double gameSeconds = engine::Time::time() - t0;
+    ASSERT_LT(gameSeconds, 1.5) << "the clock caps the stall";
+    EXPECT_NEAR(store().getFloat(keys::DistanceNow), 30.0 * gameSeconds / 1000.0, 2e-4);
+}
+
 }  // namespace
 }  // namespace dashtest

@@ -94,20 +94,47 @@ TEST_F(DashboardTest, SpeedNeedleHoldsBetween054And055AndTheDigitsShowZeroUpTo05
     }
 }
 
-TEST_F(DashboardTest, RevNeedleFloorsAtOneThousandAndStopsAtFullScale) {
-    startDashboard(0);
-    struct Case {
-        float revs;
-        float shown;
-    };
-    for (const Case& c : {Case{0.05f, 1.0f}, Case{0.0f, 1.0f}, Case{0.45f, 4.5f}, Case{1.2f, 10.0f}}) {
-        store().setFloat(keys::Revs, c.revs);
+// The rev needle reads on the dial's own labels, whose top is the car's RevNr: it points
+// at the label of the revs the engine turns, floors at 1,000 rpm and stops at the top label.
+struct RevReading {
+    float revs;
+    const char* label;  // the label the needle must point at
+    float shown;        // Rev, thousands of rpm
+};
+struct RevNeedleCase {
+    int car;
+    std::vector<RevReading> readings;
+};
+
+class RevNeedle : public DashboardTest, public ::testing::WithParamInterface<RevNeedleCase> {};
+
+TEST_P(RevNeedle, PointsAtTheLabelOfTheRevs) {
+    startDashboard(GetParam().car);
+    for (const RevReading& r : GetParam().readings) {
+        SCOPED_TRACE(testing::Message() << "revs " << r.revs);
+        store().setFloat(keys::Revs, r.revs);
         frame();
-        EXPECT_FLOAT_EQ(speedo().Rev, c.shown) << c.revs;
-        EXPECT_NEAR(faceAngle(*speedo().NeedleTransform), 114.22f - 228.44f * c.shown / 10.0f, 1e-3f) << c.revs;
-        for (const auto& bar : speedo().RevLoad) EXPECT_NEAR(bar->fillAmount(), c.shown / 10.0f, 1e-6f);
+        EXPECT_FLOAT_EQ(speedo().Rev, r.shown);
+        const engine::Object* at = nullptr;
+        for (const auto& l : speedo().RevText->parent()->children())
+            if (l.get() != speedo().RevText.get() && l->name == speedo().RevText->name && l->activeSelf() &&
+                l->findChild("RevText")->getComponent<engine::ui::Text>()->text == r.label)
+                at = l.get();
+        ASSERT_NE(at, nullptr) << r.label;
+        EXPECT_NEAR(faceAngle(*speedo().NeedleTransform), faceAngle(*at), 1e-3f);
+        for (const auto& bar : speedo().RevLoad) EXPECT_NEAR(bar->fillAmount(), r.shown / 10.0f, 1e-6f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cars, RevNeedle,
+                         ::testing::Values(RevNeedleCase{0,
+                                                         {{0.5f, "5", 5.0f},
+                                                          {0.05f, "1", 1.0f},
+                                                          {0.0f, "1", 1.0f},
+                                                          {0.7f, "7", 7.0f},
+                                                          {1.2f, "7", 10.0f}}},
+                                           RevNeedleCase{4, {{0.3f, "3", 3.0f}, {0.9f, "9", 9.0f}}},
+                                           RevNeedleCase{8, {{0.6f, "6", 6.0f}, {1.0f, "10", 10.0f}}}));
 
 TEST_F(DashboardTest, ClockReadsHoursAndRoundedMinutes) {
     startDashboard(0);

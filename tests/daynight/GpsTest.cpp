@@ -272,14 +272,14 @@ TEST_F(GpsTest, CarsScreenSwapsFromTheMapToTheRearViewInReverse) {
     const engine::Transform& cluster = model.findChild("Instrument Cluster")->transform();
     const engine::Transform& wheel = model.findChild(scenes::carpart::SteeringWheel)->transform();
     const Vec3 at = screen.transform().position();
-    EXPECT_GT(at.x, cluster.position().x + 0.2f);  // right of the cluster, standing on the dash top
-    EXPECT_GT(at.y, cluster.position().y);
-    EXPECT_LT(at.y, cluster.position().y + 0.2f);
-    // Its face (the quad's -z side) looks back and across to the driver behind the wheel.
+    // On the cluster's hood, straight ahead of the driver, where no on-screen control sits.
+    EXPECT_NEAR(at.x, cluster.position().x, 0.05f);
+    EXPECT_GT(at.y, cluster.position().y + 0.1f);
+    EXPECT_LT(at.y, cluster.position().y + 0.25f);
+    // Its face (the quad's -z side) looks back to the driver behind the wheel.
     const Vec3 face = -screen.transform().forward();
     const Vec3 toDriver = glm::normalize(wheel.position() + Vec3(0.0f, 0.2f, -0.5f) - at);
     EXPECT_LT(face.z, -0.8f);
-    EXPECT_LT(face.x, 0.0f);
     EXPECT_GT(glm::dot(face, toDriver), 0.9f);
 
     world.activate();

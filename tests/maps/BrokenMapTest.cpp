@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"point with a text height", [](json& d) { d["roads"][3]["points"][2] = {1, "high", 2}; },
                    "/roads/3/points/2", "expected [x, y, z]"},
         BrokenCase{"scene index as text", [](json& d) { d["scene"] = "two"; }, "/scene", "expected a whole number"},
+        BrokenCase{"negative fuel run distance", [](json& d) { d["fuelRunMinimumKm"] = -1; }, "/fuelRunMinimumKm",
+                   "must be 0 to 100 km"},
         BrokenCase{"no race start", [](json& d) {
                        auto& s = d["starts"];
                        for (size_t i = 0; i < s.size(); ++i)

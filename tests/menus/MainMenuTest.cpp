@@ -1,6 +1,10 @@
 // The menu scene as built for the game: labels and the stored level, time and sound
 // restored on entry, the help overlay, and each panel's opening and back buttons keeping
 // the main menu's button column and background in step.
+#include <cmath>
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/input/InputModule.h"
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioMixer.h"
@@ -11,6 +15,8 @@
 #include "menus/DriveMenu.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuAnimations.h"
+#include "menus/OptionsMenu.h"
+#include "engine/ui/InputField.h"
 #include "menus/MenuFixture.h"
 #include "scenes/MenuScene.h"
 #include "state/Keys.h"
@@ -52,6 +58,37 @@ TEST_F(MainMenuTest, FreshInstallShowsLevelZeroThenStoresOne) {
     EXPECT_EQ(mm.playerLevel->text, "15");
 }
 
+// Whatever a save holds under "Name" and "Plate", the menu shows it within its field's
+// length and on one line, and the options fields open with the same text.
+TEST_F(MainMenuTest, StoredNamesAndPlatesShowOnOneLineWithinTheirFields) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string shownName;
+        std::string shownPlate;
+    };
+    const Case cases[] = {
+        {"AMillionCharacters", std::string(1000000, 'x'), std::string(16, 'x'), std::string(8, 'x')},
+        {"LineBreaks", "Ana\nBelow\r\tX", "Ana Below  X", "Ana Belo"},
+        {"ChineseAndEmoji", "\u9a7e\u9a76\u8005\U0001F697", "\u9a7e\u9a76\u8005\U0001F697",
+         "\u9a7e\u9a76\u8005\U0001F697"},
+        {"CutInsideACharacter", std::string(15, 'a') + "\u00e9\u00e9", std::string(15, 'a') + "\u00e9", "aaaaaaaa"},
+    };
+    ASSERT_TRUE(state::runFirstStart(engine::prefs()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->setString(keys::Name, c.stored);
+        store->setString(keys::Plate, c.stored);
+        startMenu();
+        EXPECT_EQ(mainMenu().playerName->text, c.shownName);
+        auto* options = scene().findComponent<menus::OptionsMenu>(true);
+        ASSERT_NE(options, nullptr);
+        options->start();
+        EXPECT_EQ(options->nicknameInput->text(), c.shownName);
+        EXPECT_EQ(options->plateInput->text(), c.shownPlate);
+    }
+}
+
 TEST_F(MainMenuTest, EnteringRestoresTimeAndSoundAndSlidesTheButtonsIn) {
     engine::Time::setScale(0.0f);
     engine::Audio::setVolume(0.0f);
@@ -70,6 +107,38 @@ TEST_F(MainMenuTest, DisplaysTheCurrentCar) {
     ASSERT_NE(display->shown(), nullptr);
     EXPECT_TRUE(display->shown()->isChildOf(&display->object())) << "it turns with the turntable";
     EXPECT_EQ(object("CarName").getComponent<engine::ui::Text>()->text, scenes::catalogueCar(3).name);
+}
+
+// A drag on the showroom, off the buttons, swings the camera round the car; a drag that
+// starts on a button does not, and a finger left on a map's orbit area counts for nothing.
+TEST_F(MainMenuTest, DraggingTheShowroomOrbitsTheCameraButNotFromAButton) {
+    store->setInt(keys::Touch, 1);
+    startMenu();
+    EXPECT_EQ(store->getInt(keys::Touch), 0);
+    engine::Object& pivot = object("Showroom Orbit");
+    // Leftwards by 500 pixels: a drag that starts on a button ends off it (no click).
+    const auto drag = [&](engine::Vec2 from) {
+        engine::InputModule::injectTouch(1, engine::TouchPhase::Began, from);
+        eng.frame(1.0f / 60.0f);
+        for (int i = 1; i <= 20; ++i) {
+            engine::InputModule::injectTouch(1, engine::TouchPhase::Moved, from - engine::Vec2(25.0f * float(i), 0.0f));
+            eng.frame(1.0f / 60.0f);
+        }
+        engine::InputModule::injectTouch(1, engine::TouchPhase::Ended, from - engine::Vec2(500.0f, 0.0f));
+        eng.runFor(0.1);
+    };
+    eng.runFor(1.0);  // the menu has slid in
+    const float yaw0 = pivot.transform().eulerAngles().y;
+    scene().system<engine::ui::UiSystem>().layout();
+    drag(engine::ui::rectOf(object(names::DriveButton)).screenRect().center());
+    EXPECT_FLOAT_EQ(pivot.transform().eulerAngles().y, yaw0) << "a drag off a button is no orbit";
+    EXPECT_FALSE(on(names::DriveMenu));
+    drag({1000.0f, 420.0f});
+    float turned = pivot.transform().eulerAngles().y - yaw0;
+    if (turned > 180.0f) turned -= 360.0f;
+    if (turned < -180.0f) turned += 360.0f;
+    EXPECT_GT(std::fabs(turned), 5.0f);
+    EXPECT_EQ(store->getInt(keys::Touch), 0) << "let go";
 }
 
 TEST_F(MainMenuTest, HelpOverlayTogglesAndAnyPanelHidesIt) {
@@ -182,6 +251,47 @@ TEST_F(MainMenuAnimationsTest, EachOperationFlipsItsOwnPanel) {
     mm->aboutMenu.reset();
     mm->aboutAnim();
     EXPECT_EQ(state(), "01110011");
+}
+
+}  // namespace
+
+namespace {
+
+// The coins on the player card, and leaving the game from its own menu: the QUIT button or
+// Escape on the main buttons asks first; NO or Escape again stays; YES ends the program.
+TEST_F(MainMenuTest, ShowsTheCoinsAndAsksBeforeQuitting) {
+    ASSERT_TRUE(state::runFirstStart(engine::prefs()));
+    store->setFloat(keys::Coins, 123456.0f);
+    startMenu();
+    eng.runFor(0.5);
+    menus::MainMenu& mm = mainMenu();
+    EXPECT_EQ(mm.playerCoins->text, "123,456");
+
+    tap(names::QuitButton);
+    EXPECT_TRUE(on("QuitDialog"));
+    tap(names::QuitNo);
+    EXPECT_FALSE(on("QuitDialog"));
+    EXPECT_FALSE(eng.quitRequested());
+
+    auto escape = [&] {
+        engine::InputModule::injectKey(engine::Key::Escape, true);
+        eng.frame(1.0f / 60.0f);
+        engine::InputModule::injectKey(engine::Key::Escape, false);
+        eng.runFor(0.5);
+    };
+    escape();
+    EXPECT_TRUE(on("QuitDialog")) << "Escape on the main buttons asks";
+    escape();
+    EXPECT_FALSE(on("QuitDialog")) << "and Escape again answers no";
+
+    tap(names::OptionsButton);
+    escape();
+    EXPECT_FALSE(on("QuitDialog")) << "in a sub-menu Escape does not ask to quit";
+    tap("OptionsMenuBack");
+
+    tap(names::QuitButton);
+    tap(names::QuitYes);
+    EXPECT_TRUE(eng.quitRequested());
 }
 
 }  // namespace

@@ -163,6 +163,9 @@ TEST_F(PhotoTest, TheGalleryWrapsRoundItsPicturesAndSaysWhenThereAreNone) {
     ASSERT_EQ(g->files.size(), 3u);
     ASSERT_TRUE(g->screenShow->image);
     EXPECT_EQ(g->screenShow->image->width, 4);
+    const engine::ui::Color tint = g->screenShow->color;
+    EXPECT_TRUE(tint.r == 1.0f && tint.g == 1.0f && tint.b == 1.0f && tint.a == 1.0f)
+        << "the photo shows in the colours it was saved with, not tinted by the empty frame's";
     auto redShown = [&] { return g->screenShow->image->rgba[0]; };
     const uint8_t first = redShown();
     g->PreviousPicture();

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "prefs/PrefsTestSupport.h"
@@ -113,40 +115,96 @@ TEST(PrefsFailure, ReadOnlyFolderAndFileStillGiveTheSavedValues) {
     });
 }
 
-// The file comes back only later: it fills in what the game has not touched, and what the
-// game changed or deleted meanwhile wins.
-TEST(PrefsFailure, UnreadableStoreMergesWhenItComesBack) {
+// The file comes back only later. What this run did started from nothing (a first start
+// over a save it could not see), so the save wins whole and is never written over.
+TEST(PrefsFailure, UnreadableSaveWinsOverTheRunsFreshStartWhenItComesBack) {
     TempDir tmp;
     {
         Prefs store;
         ASSERT_TRUE(store.open(tmp.path()));
-        store.setFloat("Coins", 100.0f);
+        store.setFloat("Coins", 123456.0f);
         store.setInt("Start", 1);
         store.setInt("SOS", 1);
         store.setString("Name", "Player");
     }
     const fs::path file = tmp / "tarmac.db";
+    const Rows saved = readDisk(file);
     prefs_test::runUnprivileged(tmp.path(), [&] {
         ASSERT_EQ(chmod(file.c_str(), 0), 0);
         engine::log::Capture log;
         {
             Prefs store;
             EXPECT_FALSE(store.open(tmp.path()));
+            EXPECT_TRUE(log.contains("nothing is saved over it", "prefs"));
+            EXPECT_FALSE(store.saveProblem().empty());
             EXPECT_EQ(store.getInt("Start"), 0);
-            store.setFloat("Coins", 250.0f);
+            store.setFloat("Coins", 15000.0f);
+            store.setInt("Start", 1);
             store.deleteKey("SOS");
             EXPECT_FALSE(store.flush());
 
             chmod(file.c_str(), 0644);
             EXPECT_TRUE(store.flush());
-            EXPECT_EQ(store.getInt("Start"), 1) << "untouched keys come from the file";
-            EXPECT_EQ(store.getString("Name"), "Player");
-            EXPECT_EQ(store.getFloat("Coins"), 250.0f);
-            EXPECT_FALSE(store.hasKey("SOS"));
-            EXPECT_EQ(log.count(FailureLine), 1u);
+            EXPECT_TRUE(log.contains("can be read now", "prefs"));
+            EXPECT_TRUE(store.saveProblem().empty());
+            EXPECT_EQ(store.getFloat("Coins"), 123456.0f);
+            EXPECT_EQ(store.getInt("SOS"), 1);
+            EXPECT_EQ(readDisk(file), saved);
+            EXPECT_TRUE(fs::exists(tmp / "tarmac.db.bak1")) << "the save is backed up once it is seen";
+
+            store.setFloat("Coins", 123556.0f);  // play goes on from the real save
         }
-        EXPECT_EQ(readDisk(file), (Rows{{"Coins", "float 250"}, {"Name", "string Player"}, {"Start", "int 1"}}));
+        Rows after = saved;
+        after["Coins"] = "float 123556";
+        EXPECT_EQ(readDisk(file), after);
     });
+}
+
+// Another program holds the save locked with changes still in its journal: the main file
+// alone is behind, so what it shows is never written back over those changes.
+TEST(PrefsFailure, LockedSaveKeepsTheChangesInItsJournal) {
+    TempDir tmp;
+    {
+        Prefs store;
+        ASSERT_TRUE(store.open(tmp.path()));
+        store.setFloat("Coins", 100.0f);
+        store.setInt("Start", 1);
+    }
+    const fs::path file = tmp / "tarmac.db";
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; PRAGMA locking_mode = EXCLUSIVE; "
+                     "UPDATE prefs SET fval = 999 WHERE key = 'Coins'",
+                     nullptr, nullptr, nullptr);
+        char c = 'x';
+        (void)!write(fromChild[1], &c, 1);
+        (void)!read(toChild[0], &c, 1);
+        _exit(0);  // the lock goes with the process; the journal stays
+    }
+    char c;
+    ASSERT_EQ(read(fromChild[0], &c, 1), 1);
+    engine::log::Capture log;
+    {
+        Prefs store;
+        EXPECT_FALSE(store.open(tmp.path()));
+        EXPECT_TRUE(log.contains("without its journal", "prefs"));
+        EXPECT_EQ(store.getInt("Start"), 1) << "the main file's values are shown meanwhile";
+        store.setFloat("Coins", store.getFloat("Coins") + 1.0f);
+        EXPECT_FALSE(store.flush());
+
+        (void)!write(toChild[1], &c, 1);
+        EXPECT_EQ(prefs_test::waitForChild(pid, 30), 0);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(store.getFloat("Coins"), 999.0f);
+    }
+    EXPECT_EQ(readDisk(file), (Rows{{"Coins", "float 999"}, {"Start", "int 1"}}));
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
 }
 
 TEST(PrefsFailure, FullStoreKeepsThePreviousSaveWholeUntilThereIsRoom) {

@@ -67,7 +67,7 @@ protected:
     fs::path file() const { return dir() / "tarmac.db"; }
     fs::path backup(int n) const { return dir() / ("tarmac.db.bak" + std::to_string(n)); }
 
-    // Coins is 100 in the older backup, 200 in the newest, 300 in the store itself.
+    // Coins is 200 in the older backup, 300 in the newest (made at close) and the store.
     void makeSaveWithTwoBackups() {
         Prefs store;
         ASSERT_TRUE(store.open(dir()));
@@ -120,7 +120,7 @@ TEST_F(PrefsRecovery, DamagedStoreIsMovedAsideAndTheNewestBackupRestored) {
         const auto aside = movedAside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readBytes(aside[0]), damagedBytes) << "the damaged file is kept as it was";
-        EXPECT_EQ(store.getFloat("Coins"), 200.0f);
+        EXPECT_EQ(store.getFloat("Coins"), 300.0f) << "the close made the newest backup";
         EXPECT_EQ(store.getString("Name"), "Player");
 
         // The restored store is a sound one: it takes writes and opens cleanly again.
@@ -129,7 +129,7 @@ TEST_F(PrefsRecovery, DamagedStoreIsMovedAsideAndTheNewestBackupRestored) {
         log.clear();
         ASSERT_TRUE(store.open(dir()));
         EXPECT_FALSE(log.contains("damaged"));
-        EXPECT_EQ(store.getFloat("Coins"), 200.0f);
+        EXPECT_EQ(store.getFloat("Coins"), 300.0f);
         EXPECT_EQ(store.getInt("After"), 1);
         store.close();
     }
@@ -145,7 +145,7 @@ TEST_F(PrefsRecovery, DamagedNewestBackupIsSkippedForTheOlderOne) {
     EXPECT_TRUE(store.open(dir()));
     EXPECT_TRUE(log.contains("backup " + backup(1).string() + " is unusable too", "prefs"));
     EXPECT_TRUE(log.contains("from backup " + backup(2).string(), "prefs"));
-    EXPECT_EQ(store.getFloat("Coins"), 100.0f);
+    EXPECT_EQ(store.getFloat("Coins"), 200.0f);
 }
 
 TEST_F(PrefsRecovery, WithNoUsableBackupTheGameStartsFresh) {
@@ -223,6 +223,87 @@ TEST_F(PrefsRecovery, CheckpointRotatesTwoBackupsOnlyAfterChanges) {
     const std::string newest = readBytes(backup(1));
     store.checkpoint();
     EXPECT_EQ(readBytes(backup(1)), newest);
+}
+
+// A save must never be rotated out by a store with nothing in it, and the backups have to
+// follow the play: runs that end on a map (no scene switch after the driving) included.
+TEST_F(PrefsRecovery, BackupsHoldOnlyStartedStoresAndFollowThePlay) {
+    {
+        Prefs store;
+        store.setRequiredKeys({"Start"});
+        ASSERT_TRUE(store.open(dir()));
+        store.checkpoint();  // empty
+        store.setFloat("Coins", 5.0f);
+        store.checkpoint();  // not started yet
+        EXPECT_FALSE(fs::exists(backup(1))) << "an empty or unstarted store is no backup";
+        store.setInt("Start", 1);
+        store.checkpoint();
+        EXPECT_TRUE(fs::exists(backup(1)));
+    }
+    // Four runs that each drive and stop without a scene switch.
+    for (int run = 1; run <= 4; ++run) {
+        Prefs store;
+        store.setRequiredKeys({"Start"});
+        ASSERT_TRUE(store.open(dir()));
+        for (int second = 0; second <= 5; ++second) {
+            store.setFloat("CarDistance0", float(run * 10 + second));
+            store.flushIfDue(second);
+        }
+    }
+    writeBytes(file(), garbage(4096));
+    Prefs store;
+    ASSERT_TRUE(store.open(dir()));
+    EXPECT_EQ(store.getFloat("CarDistance0"), 45.0f) << "the newest backup is the end of the last run";
+}
+
+TEST_F(PrefsRecovery, LongDrivesAreBackedUpEveryFewMinutes) {
+    Prefs store;
+    ASSERT_TRUE(store.open(dir()));
+    store.setInt("Start", 1);
+    store.checkpoint();
+    const std::string first = readBytes(backup(1));
+    double t = 0.0;
+    for (; t < 170.0; t += 1.0) {
+        store.setFloat("CarDistance0", float(t));
+        store.flushIfDue(t);
+    }
+    EXPECT_EQ(readBytes(backup(1)), first) << "not every second";
+    for (; t < 200.0; t += 1.0) {
+        store.setFloat("CarDistance0", float(t));
+        store.flushIfDue(t);
+    }
+    EXPECT_NE(readBytes(backup(1)), first);
+    EXPECT_EQ(readBytes(backup(2)), first);
+}
+
+// A backup without the first start's mark (an empty store rotated in by an older build)
+// loses to an older one that has it.
+TEST_F(PrefsRecovery, RestorePrefersABackupOfAStartedSave) {
+    {
+        Prefs store;
+        ASSERT_TRUE(store.open(dir()));
+        store.setInt("Start", 1);
+        store.setFloat("Coins", 123456.0f);
+    }
+    fs::rename(backup(1), backup(2));
+    {
+        TempDir other;
+        Prefs unstarted;
+        ASSERT_TRUE(unstarted.open(other.path()));
+        unstarted.setFloat("Level", 1.0f);
+        unstarted.close();
+        fs::copy_file(other / "tarmac.db", backup(1));
+    }
+    writeBytes(file(), garbage(4096));
+
+    engine::log::Capture log;
+    Prefs store;
+    store.setRequiredKeys({"Start"});
+    ASSERT_TRUE(store.open(dir()));
+    EXPECT_TRUE(log.contains("holds no started save", "prefs"));
+    EXPECT_TRUE(log.contains("from backup " + backup(2).string(), "prefs"));
+    EXPECT_EQ(store.getFloat("Coins"), 123456.0f);
+    EXPECT_EQ(store.getInt("Start"), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The store's values: what reads back after close and reopen, missing keys, deletes,
 // type changes, the dump lines, and that every-frame reads and writes stay off the heap.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cfloat>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "prefs/PrefsTestSupport.h"
 
@@ -46,8 +48,7 @@ TEST_F(PrefsStore, EveryTypeRoundTripsThroughCloseAndReopen) {
         {"XP", 69420.0f},           {"Third", 1.0f / 3.0f},
         {"Tenth", 0.1f},            {"Neg", -2.5f},
         {"Tiny", FLT_MIN},          {"Denormal", std::numeric_limits<float>::denorm_min()},
-        {"Huge", FLT_MAX},          {"Inf", std::numeric_limits<float>::infinity()},
-        {"MinusInf", -std::numeric_limits<float>::infinity()}, {"NextToOne", std::nextafter(1.0f, 2.0f)},
+        {"Huge", FLT_MAX},          {"NextToOne", std::nextafter(1.0f, 2.0f)},
         {"MinusZero", -0.0f}};
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"Name", "Player"},
@@ -74,7 +75,7 @@ TEST_F(PrefsStore, EveryTypeRoundTripsThroughCloseAndReopen) {
     EXPECT_EQ(dump(), before);
 }
 
-TEST_F(PrefsStore, MissingKeysAndKeysOfAnotherTypeReadAsZero) {
+TEST_F(PrefsStore, MissingKeysAndTextsReadAsNumbersGiveZero) {
     ASSERT_TRUE(store.open(dir.path()));
     EXPECT_EQ(store.getInt("Nothing"), 0);
     EXPECT_EQ(store.getFloat("Nothing"), 0.0f);
@@ -143,6 +144,59 @@ TEST_F(PrefsStore, ForEachSortedListsLiveKeysInOrder) {
     store.deleteKey("Brk");
     EXPECT_EQ(dump(), (std::vector<std::string>{"Acc int 1", "CarHp10 int 1", "CarHp3 int 1", "Revs int 1",
                                                  "carhp3 int 1"}));
+}
+
+// Rows as an edited save or another build may hold them: a number kept as the other
+// numeric type reads converted; a float out of a float's range takes its first-start value.
+TEST_F(PrefsStore, NumbersOfTheOtherTypeConvertAndOutOfRangeFloatsFallBack) {
+    struct Row {
+        const char* sql;  // the row as it is in the file
+        const char* key;
+        bool readAsInt;
+        double expected;
+        const char* logged;  // what the log says about it
+    };
+    const Row rows[] = {
+        {"('Coins', 0, 777, NULL, NULL)", "Coins", false, 777.0, "stored as int but read as float"},
+        {"('Start', 1, NULL, 1.0, NULL)", "Start", true, 1.0, "stored as float but read as int"},
+        {"('HalfDown', 1, NULL, 2.5, NULL)", "HalfDown", true, 2.0, "read as int"},
+        {"('HalfUp', 1, NULL, 3.5, NULL)", "HalfUp", true, 4.0, "read as int"},
+        {"('TooBig', 1, NULL, 1e10, NULL)", "TooBig", true, double(INT_MAX), "read as int"},
+        {"('XP', 1, NULL, 1e300, NULL)", "XP", false, 100.0, "out of range"},
+        {"('CarDistance0', 1, NULL, -1e300, NULL)", "CarDistance0", false, 0.0, "out of range"},
+        {"('Name', 2, NULL, NULL, 'Player')", "Name", false, 0.0, nullptr},
+    };
+    {
+        ASSERT_TRUE(store.open(dir.path()));
+        store.setInt("Marker", 1);
+        store.close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir.path() / "tarmac.db").c_str(), &db), SQLITE_OK);
+        for (const Row& r : rows) {
+            const std::string sql = std::string("INSERT INTO prefs VALUES ") + r.sql;
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << r.sql;
+        }
+        sqlite3_close(db);
+    }
+    engine::log::Capture log;
+    store.setFloatFallback([](std::string_view key) { return key == "XP" ? 100.0f : 0.0f; });
+    ASSERT_TRUE(store.open(dir.path()));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        for (int twice = 0; twice < 2; ++twice) {
+            if (r.readAsInt)
+                EXPECT_EQ(store.getInt(r.key), int(r.expected));
+            else
+                EXPECT_EQ(store.getFloat(r.key), float(r.expected));
+        }
+        if (r.logged) EXPECT_EQ(log.count("\"" + std::string(r.key) + "\""), 1u) << "logged once";
+        if (r.logged) EXPECT_TRUE(log.contains(r.logged));
+    }
+    store.close();
+    log.clear();
+    ASSERT_TRUE(store.open(dir.path()));
+    EXPECT_EQ(store.getFloat("XP"), 100.0f) << "the repaired value was written back";
+    EXPECT_FALSE(log.contains("out of range"));
 }
 
 TEST(PrefsLine, FormatsTheDumpLine) {

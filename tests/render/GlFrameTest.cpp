@@ -20,6 +20,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiFactory.h"
@@ -318,6 +319,36 @@ TEST_F(GlFrame, TargetDrawnOnlyWhileShownNeverShowsAnOldPicture) {
     EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8)) << "then the fresh picture";
 }
 
+// A slow screen's camera draws one frame in N; in between the screen keeps its picture,
+// and a screen coming back into view gets a fresh one at once.
+TEST_F(GlFrame, SlowScreenRedrawsEveryNthFrameAndKeepsItsPicture) {
+    orthoCamera().depth = 1;
+    Camera& rtCam = targetCamera(Vec4(0, 0, 1, 1));
+    rtCam.onlyWhenShown = true;
+    rtCam.refreshEvery = 3;
+    MeshRenderer& screen = screenShowing(rtCam.targetTexture, shapes::quad(4.0f, 4.0f), Vec3(0), Vec4(1, 1, 1, 1));
+    frame();
+    int drawn = 0;
+    for (int i = 0; i < 9; ++i) {
+        frame();
+        drawn += module_->stats().cameras - 1;
+        EXPECT_TRUE(isColour(at(160, 120), {0, 0, 255}, 8)) << "frame " << i;
+    }
+    EXPECT_EQ(drawn, 3);
+    // A change shows within the refresh period.
+    rtCam.backgroundColour = Vec4(0, 1, 0, 1);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_TRUE(isColour(at(160, 120), {0, 255, 0}, 8));
+    // Hidden, then shown again: drawn the first frame it can be, whatever the count says.
+    screen.object().setActive(false);
+    for (int i = 0; i < 2; ++i) frame();
+    rtCam.backgroundColour = Vec4(1, 1, 0, 1);
+    screen.object().setActive(true);
+    frame();
+    frame();
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 0}, 8));
+}
+
 // UI drawn 1:1 in window pixels over a mid-grey clear. Anything drawn in white over it may
 // only lighten the grey: a darker pixel is a fringe (the colour of transparent texels leaking
 // in through filtering, or blending the wrong way).
@@ -586,4 +617,48 @@ TEST_F(GlFrame, SteadyFramesAllocateNothing) {
     EXPECT_GT(smoke.aliveCount(), 10u);
     engine_.removeModule(&counter);
     engine_.addModule(module_.get());
+}
+
+TEST_F(GlFrame, StaticBatchesDrawTheSamePictureInFewerCalls) {
+    Object& camObj = scene_->createObject("cam");
+    camObj.transform().localPosition = Vec3(2, 6, -14);
+    camObj.transform().lookAt(Vec3(0, 0, 4));
+    camObj.addComponent<Camera>().farClip = 200.0f;
+    Object& sun = scene_->createObject("sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>(Light::Type::Directional).colour = Vec3(0.9f);
+    Object& root = scene_->createObject("scenery");
+    // Turned, stretched, mirrored, without normals, in two colours and over several cells.
+    auto box = shapes::box(Vec3(1.0f, 2.0f, 1.5f));
+    auto bare = shapes::box(Vec3(1.2f));
+    bare->normals.clear();
+    for (int i = 0; i < 24; ++i) {
+        Object& o = scene_->createObject("prop", &root);
+        o.transform().localPosition = Vec3(float(i % 6) * 2.5f - 6.0f, 0.0f, float(i / 6) * 3.0f);
+        o.transform().setLocalEulerAngles({0.0f, float(i) * 23.0f, float(i % 3) * 10.0f});
+        o.transform().localScale = Vec3(i % 4 == 1 ? -1.0f : 1.0f, 1.0f + 0.1f * float(i % 5), 1.0f);
+        const Vec4 colour = i % 2 ? Vec4(0.8f, 0.3f, 0.2f, 1.0f) : Vec4(0.3f, 0.6f, 0.9f, 1.0f);
+        o.addComponent<MeshRenderer>(i % 7 == 3 ? bare : box, Material::opaque(colour));
+    }
+    Object& ground = scene_->createObject("ground", &root);
+    ground.addComponent<MeshRenderer>(shapes::plane(40, 40), Material::opaque(Vec4(0.4f, 0.45f, 0.4f, 1.0f)));
+    frame();
+    frame();
+    const std::vector<uint8_t> before = pixels_;
+    const int callsBefore = module_->stats().drawCalls;
+
+    batchStatic(*scene_, {&root}, 20.0f);
+    frame();
+    const int callsAfter = module_->stats().drawCalls;
+    EXPECT_LT(callsAfter * 2, callsBefore) << callsBefore << " calls before, " << callsAfter << " after";
+    // Rounding may move an edge by a pixel; the picture itself stays.
+    int differing = 0, lit = 0;
+    for (size_t i = 0; i + 3 < before.size(); i += 4) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(before[i + k]) - int(pixels_[i + k])));
+        if (d > 8) ++differing;
+        if (before[i] + before[i + 1] + before[i + 2] > 60) ++lit;
+    }
+    EXPECT_GT(lit, W * H / 3) << "the scene fills the view";
+    EXPECT_LT(differing, W * H / 500) << differing << " pixels differ";
 }

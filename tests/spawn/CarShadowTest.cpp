@@ -1,9 +1,13 @@
-// The shadow of a real catalogue car: off the car's hierarchy, on the ground plane under
-// the car and turned with its heading only, also while the car is in the air or tilted.
+// The shadow of a real catalogue car: off the car's hierarchy, on the ground under the car
+// (on every map and slope) and turned with its heading only, also while the car is in the
+// air or tilted.
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "maps/MapTestSupport.h"
+#include "scenes/maps/MapWorld.h"
 #include "vehicle/CarShadow.h"
 #include "scenes/CarTemplates.h"
 #include "spawn/SpawnScene.h"
@@ -20,7 +24,7 @@ engine::Object* shadowOf(SpawnScene& s) {
 
 void expectUnder(const engine::Object& shadow, const engine::Object& car) {
     const Vec3 p = shadow.transform().position(), c = car.transform().position();
-    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-3f);
     EXPECT_NEAR(p.x, c.x, 1e-4f);
     EXPECT_NEAR(p.z, c.z, 1e-4f);
     // Flat on the ground, pointing where the car points.
@@ -53,6 +57,57 @@ TEST(CarShadow, StaysOnTheGroundUnderTheCarWhileItFliesAndTilts) {
     body->setVelocity(car.transform().forward() * 10.0f);
     s.frames(20);
     expectUnder(*shadow, car);
+}
+
+// The ground under a point as the world's static colliders have it (cars stepped through).
+bool groundUnder(const engine::Scene& scene, Vec3 at, engine::RaycastHit& out) {
+    const auto* world = scene.findSystem<engine::PhysicsWorld>();
+    if (!world) return false;
+    at.y += 50.0f;
+    for (int i = 0; i < 6; ++i) {
+        if (!world->raycast(at, {0, -1, 0}, 200.0f, out)) return false;
+        if (!out.rigidbody) return true;
+        at.y = out.point.y - 0.01f;
+    }
+    return false;
+}
+
+// MOUNTAIN CITY's town lies at 10 m and its mountain road climbs to 30 m: the shadow lies on
+// the ground there, along the slope where the road climbs.
+TEST(CarShadow, LiesOnTheGroundAcrossMountainCity) {
+    SpawnScene s;
+    maps::buildMapWorld(s.scene(), maptest::shippedMap());
+    s.activate();
+    s.frames(1);
+    struct Place {
+        const char* what;
+        float x, z, yaw;
+        bool slope;
+    };
+    for (const Place& at : {Place{"the avenue", -80.0f, 0.0f, 90.0f, false},
+                            Place{"the mountain road climbing west", -128.0f, 306.0f, -90.0f, true},
+                            Place{"the mountain road near the top", 155.0f, 306.0f, 90.0f, true}}) {
+        SCOPED_TRACE(at.what);
+        engine::RaycastHit road;
+        ASSERT_TRUE(groundUnder(s.scene(), {at.x, 0.0f, at.z}, road));
+        if (at.slope) EXPECT_LT(road.normal.y, 0.999f) << "a real slope";
+        engine::Object& car = scenes::carTemplate(0)(s.scene(), road.point + Vec3(0, 0.3f, 0),
+                                                    engine::math::fromEuler({0, at.yaw, 0}));
+        s.frames(30);
+        engine::Object* shadow = shadowOf(s);
+        ASSERT_NE(shadow, nullptr);
+        const Vec3 c = car.transform().position();
+        engine::RaycastHit under;
+        ASSERT_TRUE(groundUnder(s.scene(), c, under));
+        const Vec3 p = shadow->transform().position();
+        EXPECT_NEAR(p.y, under.point.y, 0.2f) << "ground at " << under.point.y;
+        EXPECT_NEAR(p.x, c.x, 1e-3f);
+        EXPECT_NEAR(p.z, c.z, 1e-3f);
+        // Lying along the ground, not buried in the slope on one side.
+        EXPECT_GT(glm::dot(shadow->transform().up(), under.normal), 0.999f);
+        car.destroy();
+        s.frames(2);
+    }
 }
 
 TEST(CarShadow, GoesWithItsCar) {

@@ -38,14 +38,20 @@ TEST(FontAtlasTest, KerningPullsPairsTogether) {
     EXPECT_NEAR(font().measure("HH", 48), 2.0f * font().measure("H", 48), 0.01f);
 }
 
-TEST(FontAtlasTest, LatinOneAndSymbolsHaveGlyphsOthersAreBoxes) {
+// A character the font lacks (Chinese, emoji) is drawn as the replacement glyph.
+TEST(FontAtlasTest, LatinOneAndSymbolsHaveGlyphsOthersShowTheReplacement) {
     ASSERT_TRUE(font().loaded());
     for (uint32_t cp : {uint32_t('A'), 0xE9u, 0xFCu, 0xB0u, 0x20ACu, 0x2022u, 0x153u}) EXPECT_TRUE(font().hasGlyph(cp)) << cp;
     EXPECT_FALSE(font().hasGlyph(0x4E2Du));  // CJK is not baked
     std::vector<GlyphQuad> q;
-    float end = font().layoutLine("\xE4\xB8\xAD", 50, 0, 50, q);  // U+4E2D
-    EXPECT_EQ(q.size(), 4u);  // the four bars of a box
-    EXPECT_NEAR(end, 30.0f, 0.01f);
+    const float end = font().layoutLine("\xE4\xB8\xAD", 50, 0, 50, q);  // U+4E2D
+    std::vector<GlyphQuad> r;
+    const float replacementEnd = font().layoutLine("\xEF\xBF\xBD", 50, 0, 50, r);  // U+FFFD
+    ASSERT_EQ(r.size(), 1u) << "the font has the replacement glyph";
+    ASSERT_EQ(q.size(), 1u) << "one glyph, not the four bars of a box";
+    EXPECT_EQ(q[0].u0, r[0].u0);
+    EXPECT_EQ(q[0].v0, r[0].v0);
+    EXPECT_EQ(end, replacementEnd);
     q.clear();
     font().layoutLine("\xC3\xA9t\xC3\xA9", 50, 10, 50, q);  // "été"
     EXPECT_EQ(q.size(), 3u);

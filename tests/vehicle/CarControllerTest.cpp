@@ -599,7 +599,11 @@ TEST(CarController, SkiddingWheelsSmokeSoundAndLeaveTrailsThatOutliveThem) {
         EXPECT_TRUE(fx.skidding);
         ASSERT_TRUE(fx.m_SkidTrail);
         EXPECT_EQ(fx.m_SkidTrail->parent(), &fx.object());
-        EXPECT_NEAR(fx.m_SkidTrail->transform().localPosition.y, -plainCar().wheels.radius, 1e-5f);
+        // Where the tyre touches the road, below the mount by the suspension and the radius.
+        engine::WheelHit contact;
+        ASSERT_TRUE(fx.m_WheelCollider->getGroundHit(contact));
+        EXPECT_LT(glm::length(fx.m_SkidTrail->transform().position() - contact.point), 0.6f);
+        EXPECT_NEAR(fx.m_SkidTrail->transform().position().y, contact.point.y, 0.02f);
     }
     EXPECT_FALSE(car.controller->m_WheelEffects[0]->skidding) << "the front wheels still roll";
     engine::Object* trail = rearLeft.m_SkidTrail.get();

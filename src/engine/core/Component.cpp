@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Lifetime(other), enabled_(other.enabled_), phases_(other.phases_) {}
 
 Component::~Component() = default;
 
@@ -22,12 +22,17 @@ void Component::setEnabled(bool on) {
     enabled_ = on;
     if (!object_ || destroyed_ || !object_->scene().live() || !object_->activeInHierarchy()) return;
     if (on && awoken_ && !enableCalled_) {
-        enableCalled_ = true;
+        setEnableCalled(true);
         detail::safeCall("onEnable", object_->name, [&] { onEnable(); });
     } else if (!on && enableCalled_) {
-        enableCalled_ = false;
+        setEnableCalled(false);
         detail::safeCall("onDisable", object_->name, [&] { onDisable(); });
     }
+}
+
+void Component::setEnableCalled(bool on) {
+    enableCalled_ = on;
+    if (object_) object_->scene().enableChanged(this);
 }
 
 RoutineId Component::startRoutine(Routine routine) {

@@ -19,7 +19,7 @@ void Object::addComponentInternal(std::unique_ptr<Component> c) {
         raw->awoken_ = true;
         detail::safeCall("awake", name, [&] { raw->awake(); });
         if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->enableCalled_) {
-            raw->enableCalled_ = true;
+            raw->setEnableCalled(true);
             detail::safeCall("onEnable", name, [&] { raw->onEnable(); });
         }
     }
@@ -47,12 +47,12 @@ void Object::refreshHierarchy(bool parentActive) {
                         detail::safeCall("awake", name, [&] { c->awake(); });
                     }
                     if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_) {
-                        c->enableCalled_ = true;
+                        c->setEnableCalled(true);
                         detail::safeCall("onEnable", name, [&] { c->onEnable(); });
                     }
                 } else {
                     if (c->enableCalled_) {
-                        c->enableCalled_ = false;
+                        c->setEnableCalled(false);
                         detail::safeCall("onDisable", name, [&] { c->onDisable(); });
                     }
                     scene_->routines().stopOwner(c);
@@ -61,6 +61,15 @@ void Object::refreshHierarchy(bool parentActive) {
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy(activeInHierarchy_);
+}
+
+void Object::setAsLastSibling() {
+    Object* parent = parent_;
+    if (!parent) return;
+    // Through the one path that moves objects between child lists, so whatever watches
+    // the hierarchy sees this move like any other.
+    setParent(nullptr, false);
+    setParent(parent, false);
 }
 
 void Object::setParent(Object* newParent, bool worldPositionStays) {
@@ -175,6 +184,11 @@ Object& Object::clone(Object* newParent) const {
     }
     copy.setActive(activeSelf_);
     return copy;
+}
+
+void Object::dontDestroyOnLoad() {
+    if (parent_) setParent(nullptr);
+    keep_ = true;
 }
 
 }  // namespace engine

@@ -60,6 +60,8 @@ public:
     Object* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     // Moves the object under another parent (nullptr: to the scene root).
     void setParent(Object* newParent, bool worldPositionStays = true);
+    // Moves the object to the end of its parent's children: UI siblings draw in that order.
+    void setAsLastSibling();
     Object& createChild(std::string childName);
     // Child by name, or by a path of names separated by '/'.
     Object* findChild(std::string_view path) const;
@@ -84,6 +86,12 @@ public:
     void destroy(float delay = 0.0f);
     bool destroyPending() const { return destroyPending_; }
 
+    // Keeps this object (moved to the scene root) alive across scene switches: it moves into
+    // each new scene with its components and routines. For logic objects: parts that live
+    // in a scene's systems (colliders, widgets) stay behind with their scene.
+    void dontDestroyOnLoad();
+    bool keptAcrossLoads() const { return keep_; }
+
     // Deep copy of this tree into the same scene, under `newParent` (nullptr: root).
     Object& clone(Object* newParent = nullptr) const;
 
@@ -104,6 +112,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool keep_ = false;
 };
 
 // Destroys an object that may already be gone.
@@ -122,6 +131,7 @@ T& Object::addComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    c->phases_ = detail::hookMask<T>();
     if constexpr (std::is_copy_constructible_v<T>) {
         c->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(src));

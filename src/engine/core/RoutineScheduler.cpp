@@ -30,6 +30,7 @@ struct RoutineScheduler::Timer {
     double next;
     float every;
     bool cancelled = false;
+    double inactiveSince = -1.0;  // game time its object went inactive; < 0 while active
 };
 
 RoutineScheduler::RoutineScheduler() = default;
@@ -119,7 +120,15 @@ void RoutineScheduler::tick() {
             t->cancelled = true;
             continue;
         }
-        if (t->owner && !t->owner->object().activeInHierarchy()) continue;
+        if (t->owner && !t->owner->object().activeInHierarchy()) {
+            if (t->inactiveSince < 0.0) t->inactiveSince = Time::time();
+            continue;
+        }
+        // Its due time moves on by the time the object was away, so it keeps its pace.
+        if (t->inactiveSince >= 0.0) {
+            t->next += Time::time() - t->inactiveSince;
+            t->inactiveSince = -1.0;
+        }
         int guard = 0;
         while (!t->cancelled && Time::time() >= t->next - 1e-9 && guard++ < 1000) {
             if (t->every > 0.0f)
@@ -209,6 +218,16 @@ void RoutineScheduler::cancelInvokes(const Component* owner) {
 void RoutineScheduler::cancelInvoke(RoutineId id) {
     for (auto& t : timers_)
         if (t->id == id) t->cancelled = true;
+}
+
+void RoutineScheduler::transferOwner(const Component* owner, RoutineScheduler& to) {
+    auto move = [&](auto& from, auto& into) {
+        for (auto& e : from)
+            if (e && e->owner == owner) into.push_back(std::move(e));
+        std::erase_if(from, [](const auto& e) { return !e; });
+    };
+    move(entries_, to.entries_);
+    move(timers_, to.timers_);
 }
 
 }  // namespace engine

@@ -30,6 +30,9 @@ public:
     RoutineId invokeRepeating(Component* owner, std::function<void()> fn, float first, float every);
     void cancelInvokes(const Component* owner);
     void cancelInvoke(RoutineId id);
+    // Hands the owner's routines and timers to another scheduler (an object kept across a
+    // scene switch takes them along). Not while ticking.
+    void transferOwner(const Component* owner, RoutineScheduler& to);
 
     // Resumes routines whose game-time, real-time, next-frame or condition wait is over,
     // then fires due timers.

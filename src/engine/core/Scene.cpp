@@ -80,15 +80,19 @@ void Scene::wake(Object& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (c->destroyed_ || !c->enabled_ || c->enableCalled_ || !o.activeInHierarchy_) continue;
-        c->enableCalled_ = true;
+        c->setEnableCalled(true);
         detail::safeCall("onEnable", o.name, [&] { c->onEnable(); });
     }
     for (size_t i = 0; i < o.children_.size(); ++i) wake(*o.children_[i]);
 }
 
-void Scene::registerComponent(Component* c) { added_.push_back(c); }
+void Scene::registerComponent(Component* c) {
+    c->creationOrder_ = nextOrder_++;
+    added_.push_back(c);
+}
 
 void Scene::unregisterComponent(Component* c) {
+    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), c), startQueue_.end());
     if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
         components_[c->registryIndex_] = nullptr;
         ++holes_;
@@ -97,49 +101,58 @@ void Scene::unregisterComponent(Component* c) {
     }
 }
 
+void Scene::enableChanged(Component* c) {
+    if (c->enableCalled_ && !c->started_ && !c->destroyed_) startQueue_.push_back(c);
+    phaseLists_.sync(c);
+}
+
 void Scene::mergeAdded() {
     for (Component* c : added_) {
         if (c->destroyed_) continue;
         c->registryIndex_ = components_.size();
         components_.push_back(c);
+        startQueue_.push_back(c);
     }
     added_.clear();
 }
 
+void Scene::startComponent(Component* c) {
+    c->started_ = true;
+    phaseLists_.sync(c);
+    detail::safeCall("start", c->object_->name, [&] { c->start(); });
+}
+
 void Scene::runStarts() {
-    // Components created inside start() also start before this frame's updates.
-    for (int round = 0; round < 8 && !added_.empty(); ++round) {
-        size_t from = components_.size();
+    // In creation order; components created or enabled inside start() also start before
+    // this frame's updates. Disabled ones wait until they are enabled.
+    for (int round = 0; round < 8; ++round) {
         mergeAdded();
-        if (round == 0) from = 0;
-        for (size_t i = from; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-            c->started_ = true;
-            detail::safeCall("start", c->object_->name, [&] { c->start(); });
+        if (startQueue_.empty()) break;
+        std::vector<Component*> due = std::move(startQueue_);
+        startQueue_.clear();
+        std::sort(due.begin(), due.end(),
+                  [](const Component* a, const Component* b) { return a->creationOrder_ < b->creationOrder_; });
+        due.erase(std::unique(due.begin(), due.end()), due.end());
+        for (Component* c : due) {
+            // A start() earlier in this round may have destroyed it (then it left the queue
+            // copy only) or disabled it.
+            if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            startComponent(c);
         }
-    }
-    // Components that were disabled when they were created start once they are enabled.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
-        detail::safeCall("start", c->object_->name, [&] { c->start(); });
     }
 }
 
 template <class F>
-static void dispatch(const std::vector<Component*>& list, const char* what, F f) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || !c->started() || !c->isActiveAndEnabled()) continue;
+static void dispatch(PhaseLists& lists, PhaseLists::Phase p, const char* what, F f) {
+    lists.run(p, [&](Component* c) {
+        if (!c->isActiveAndEnabled()) return;
         detail::safeCall(what, c->object().name, [&] { f(c); });
-    }
+    });
 }
 
 void Scene::dispatchFixedUpdate() {
     runStarts();
-    dispatch(components_, "fixedUpdate", [](Component* c) { c->fixedUpdate(); });
+    dispatch(phaseLists_, PhaseLists::Fixed, "fixedUpdate", [](Component* c) { c->fixedUpdate(); });
 }
 
 void Scene::stepSystems(float dt) {
@@ -148,13 +161,13 @@ void Scene::stepSystems(float dt) {
 
 void Scene::dispatchUpdate() {
     runStarts();
-    dispatch(components_, "update", [](Component* c) { c->update(); });
+    dispatch(phaseLists_, PhaseLists::Update, "update", [](Component* c) { c->update(); });
 }
 
 void Scene::tickRoutines() { routines_.tick(); }
 
 void Scene::dispatchLateUpdate() {
-    dispatch(components_, "lateUpdate", [](Component* c) { c->lateUpdate(); });
+    dispatch(phaseLists_, PhaseLists::Late, "lateUpdate", [](Component* c) { c->lateUpdate(); });
 }
 
 void Scene::tickEndOfFrame() { routines_.tickEndOfFrame(); }
@@ -177,11 +190,12 @@ void Scene::scheduleDestroy(Component* c) {
 void Scene::teardownComponent(Component& c) {
     if (c.destroyed_) return;
     if (live_ && c.enableCalled_) {
-        c.enableCalled_ = false;
+        c.setEnableCalled(false);
         detail::safeCall("onDisable", c.object_->name, [&] { c.onDisable(); });
     }
     if (live_ && c.awoken_) detail::safeCall("onDestroy", c.object_->name, [&] { c.onDestroy(); });
     c.destroyed_ = true;
+    phaseLists_.sync(&c);
     routines_.stopOwner(&c);
     routines_.cancelInvokes(&c);
     unregisterComponent(&c);
@@ -193,7 +207,7 @@ void Scene::teardown(Object& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (live_ && c->enableCalled_) {
-            c->enableCalled_ = false;
+            c->setEnableCalled(false);
             detail::safeCall("onDisable", o.name, [&] { c->onDisable(); });
         }
     }
@@ -267,5 +281,29 @@ void Scene::processDestroys() {
 }
 
 size_t Scene::componentCount() const { return components_.size() - holes_ + added_.size(); }
+
+void Scene::rehome(Object& o, Scene& next) {
+    o.scene_ = &next;
+    for (auto& c : o.components_) {
+        if (c->destroyed_) continue;
+        unregisterComponent(c.get());
+        next.registerComponent(c.get());
+        routines_.transferOwner(c.get(), next.routines_);
+    }
+    for (auto& ch : o.children_) rehome(*ch, next);
+}
+
+void Scene::moveKeptObjectsTo(Scene& next) {
+    for (size_t i = 0; i < roots_.size();) {
+        Object& o = *roots_[i];
+        if (!o.keep_ || o.destroyPending_) {
+            ++i;
+            continue;
+        }
+        rehome(o, next);
+        next.roots_.push_back(std::move(roots_[i]));
+        roots_.erase(roots_.begin() + long(i));
+    }
+}
 
 }  // namespace engine

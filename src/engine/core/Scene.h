@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/PhaseLists.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
@@ -66,11 +67,20 @@ public:
     void processDestroys();
 
     size_t componentCount() const;
+    // How many components the phase calls each frame (the started, enabled ones that
+    // override its hook).
+    size_t phaseCount(PhaseLists::Phase p) const { return phaseLists_.size(p); }
+
+    // Moves the roots kept across loads (Object::dontDestroyOnLoad) into the next scene.
+    void moveKeptObjectsTo(Scene& next);
 
 private:
     friend class Object;
     friend class Component;
     void registerComponent(Component* c);
+    // The component's onEnable-ran flag changed.
+    void enableChanged(Component* c);
+    void startComponent(Component* c);
     void unregisterComponent(Component* c);
     void scheduleDestroy(Object* o, float delay);
     void scheduleDestroy(Component* c);
@@ -79,11 +89,16 @@ private:
     void teardownComponent(Component& c);
     void removeFromParent(Object& o);
     void mergeAdded();
+    void rehome(Object& o, Scene& next);
 
     std::vector<std::unique_ptr<Object>> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed
     std::vector<Component*> added_;       // created since the last merge
     size_t holes_ = 0;
+    uint64_t nextOrder_ = 1;
+    PhaseLists phaseLists_;
+    // Not started yet and possibly ready to: created or enabled since the last starts.
+    std::vector<Component*> startQueue_;
     struct DelayedDestroy {
         Ref<Object> object;
         double at;

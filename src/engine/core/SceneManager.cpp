@@ -89,6 +89,7 @@ bool SceneManager::processPendingSwitch(const std::function<void()>& beforeSwitc
     }
     if (!pendingScene_) return false;
     if (beforeSwitch) beforeSwitch();
+    if (active_) active_->moveKeptObjectsTo(*pendingScene_);
     active_.reset();
     active_ = std::move(pendingScene_);
     log::info("scene", "switched to scene " + std::to_string(active_->buildIndex) + " \"" + active_->name + "\"");

@@ -14,6 +14,8 @@ void Input::setAxis(std::string_view name, float value) { InputState::get().setA
 Vec3 Input::acceleration() { return InputState::get().acceleration(); }
 bool Input::gamepadConnected() { return InputState::get().padConnected(); }
 bool Input::getGamepadButton(GamepadButton b) { return InputState::get().padButton(b); }
+bool Input::getGamepadButtonDown(GamepadButton b) { return InputState::get().padButtonDown(b); }
+bool Input::getGamepadButtonUp(GamepadButton b) { return InputState::get().padButtonUp(b); }
 float Input::getGamepadAxis(GamepadAxis a) { return InputState::get().padAxis(a); }
 Vec2 Input::windowSize() { return InputState::get().windowSize(); }
 bool Input::quitRequested() { return InputState::get().quitRequested(); }

@@ -49,7 +49,9 @@ public:
     // Device acceleration in g; (0, 0, -1) is the phone lying flat face-up / held level.
     static Vec3 acceleration();
     static bool gamepadConnected();
-    static bool getGamepadButton(GamepadButton b);
+    static bool getGamepadButton(GamepadButton b);      // held
+    static bool getGamepadButtonDown(GamepadButton b);  // went down this frame
+    static bool getGamepadButtonUp(GamepadButton b);    // went up this frame
     static float getGamepadAxis(GamepadAxis a);  // sticks -1..1, triggers 0..1
     static Vec2 windowSize();
 

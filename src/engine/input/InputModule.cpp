@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
+#include "engine/input/ReplayFile.h"
 #include "engine/input/SdlInput.h"
 
 namespace engine {
@@ -15,13 +16,6 @@ std::vector<InputEvent>& pending() {
     return q;
 }
 
-constexpr int kMaxReportedBadLines = 20;
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -45,52 +39,33 @@ void InputModule::shutdown() {
 
 void InputModule::loadReplay(const std::string& path) {
     replaying_ = true;  // even an unreadable file means "no live input": that is what was asked
-    std::ifstream in(path);
-    if (!in) {
-        log::warn("input", "cannot open the replay file '" + path + "'; the run gets no input");
+    std::string text;
+    fileError_ = ReplayFile::read(path, text);
+    if (!fileError_.empty()) {
+        log::warn("input", fileError_ + "; the run gets no input");
         return;
     }
-    std::string line;
-    int lineNo = 0;
-    int bad = 0;
-    auto report = [&](const std::string& why) {
-        if (++bad <= kMaxReportedBadLines)
-            log::warn("input", path + ":" + std::to_string(lineNo) + ": " + why + "; line skipped");
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        std::string_view text = trimmed(line);
-        if (lineNo == 1) {
-            if (text == kInputRecordingHeader) continue;
-            if (text.starts_with("tarmac-input")) {
-                log::warn("input", path + ": unsupported recording format '" + std::string(text) + "' (this build reads '" +
-                                       std::string(kInputRecordingHeader) + "'); nothing replayed");
-                return;
-            }
-            log::warn("input", path + ":1: missing the '" + std::string(kInputRecordingHeader) + "' header; reading on");
-        }
-        if (text.empty() || text.front() == '#') continue;
-        std::string error;
-        if (auto e = parseInputEvent(text, error))
-            replay_.push_back(std::move(*e));
-        else
-            report(error);
+    bool ok = true;
+    replay_ = ReplayFile::parse(text, path, ok);
+    if (!ok) {
+        fileError_ = "'" + path + "' is a recording of another format";
+        return;
     }
-    if (bad > kMaxReportedBadLines)
-        log::warn("input", path + ": " + std::to_string(bad - kMaxReportedBadLines) + " more bad lines skipped");
-    // A hand-edited file may list frames out of order; keep each frame's own order.
-    std::stable_sort(replay_.begin(), replay_.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     log::info("input", "replaying " + std::to_string(replay_.size()) + " events from '" + path + "'");
 }
 
 void InputModule::openRecording(const std::string& path) {
     record_.open(path, std::ios::out | std::ios::trunc);
-    if (!record_) {
-        log::warn("input", "cannot write the recording '" + path + "'; not recording");
-        return;
+    if (record_) {
+        record_ << kInputRecordingHeader << '\n';
+        record_.flush();
     }
-    record_ << kInputRecordingHeader << '\n';
-    record_.flush();
+    // A full disk (or /dev/full) takes the open and refuses the first flush.
+    if (!record_) {
+        fileError_ = "cannot write the recording '" + path + "'";
+        log::warn("input", fileError_ + "; not recording");
+        record_.close();
+    }
 }
 
 void InputModule::applyAndRecord(const InputEvent& e, uint64_t frame) {
@@ -133,6 +108,10 @@ void InputModule::endFrame() {
     if (recordDirty_) {
         record_.flush();
         recordDirty_ = false;
+        if (!record_) {
+            log::warn("input", "the recording can no longer be written (disk full?); it stops here");
+            record_.close();
+        }
     }
 }
 

@@ -52,6 +52,9 @@ public:
     bool replayFinished() const { return replaying_ && nextReplay_ >= replay_.size(); }
     // The replay file's events that were read (bad lines are skipped and logged).
     size_t replayEventCount() const { return replay_.size(); }
+    // Why the replay file could not be read or the recording cannot be written; empty
+    // when both are fine. The program refuses to run on it.
+    const std::string& fileError() const { return fileError_; }
 
 private:
     void loadReplay(const std::string& path);
@@ -66,6 +69,7 @@ private:
     size_t nextReplay_ = 0;
     std::ofstream record_;
     bool recordDirty_ = false;
+    std::string fileError_;
     std::vector<InputEvent> live_;  // reused each frame
     Vec2 recordedWindowSize_{0.0f};
 };

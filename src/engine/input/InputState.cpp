@@ -27,6 +27,11 @@ void InputState::beginFrame() {
     for (size_t k = 0; k < kKeys; ++k)
         if (releaseNextFrame_[k]) applyKey(Key(k), false);
     releaseNextFrame_.reset();
+    padDown_.fill(false);
+    padUp_.fill(false);
+    for (size_t b = 0; b < padReleaseNextFrame_.size(); ++b)
+        if (padReleaseNextFrame_[b]) applyPadButton(GamepadButton(b), false);
+    padReleaseNextFrame_.fill(false);
     for (int finger : endNextFrame_)
         if (Touch* t = findTouch(finger)) t->phase = TouchPhase::Ended;
     endNextFrame_.clear();
@@ -47,6 +52,25 @@ void InputState::applyKey(Key k, bool pressed) {
         }
         held_[i] = false;
         up_[i] = true;
+    }
+}
+
+void InputState::applyPadButton(GamepadButton b, bool pressed) {
+    const size_t i = size_t(b);
+    if (i >= padButtons_.size()) return;
+    // The same rules as the keys: a tap inside one frame is held for that frame.
+    if (pressed) {
+        padReleaseNextFrame_[i] = false;
+        if (padButtons_[i]) return;
+        padButtons_[i] = true;
+        padDown_[i] = true;
+    } else if (padButtons_[i]) {
+        if (padDown_[i]) {
+            padReleaseNextFrame_[i] = true;
+            return;
+        }
+        padButtons_[i] = false;
+        padUp_[i] = true;
     }
 }
 
@@ -101,12 +125,17 @@ void InputState::apply(const InputEvent& e) {
     case InputEvent::Type::PadConnected:
         padConnected_ = e.down;
         if (!e.down) {
-            padButtons_.fill(false);
+            // Whatever was held is let go, so a pulled pad releases its pedals.
+            for (size_t b = 0; b < padButtons_.size(); ++b) {
+                padUp_[b] = padUp_[b] || padButtons_[b];
+                padButtons_[b] = false;
+            }
+            padReleaseNextFrame_.fill(false);
             padAxes_.fill(0.0f);
         }
         break;
     case InputEvent::Type::PadButton:
-        if (size_t(e.button) < padButtons_.size()) padButtons_[size_t(e.button)] = e.down;
+        applyPadButton(e.button, e.down);
         break;
     case InputEvent::Type::WindowSize:
         if (e.position.x > 0 && e.position.y > 0 && e.position != windowSize_) setWindowResized(e.position);

@@ -35,6 +35,8 @@ public:
     Vec3 acceleration() const { return accel_; }
     bool padConnected() const { return padConnected_; }
     bool padButton(GamepadButton b) const { return padButtons_[size_t(b)]; }
+    bool padButtonDown(GamepadButton b) const { return padDown_[size_t(b)]; }
+    bool padButtonUp(GamepadButton b) const { return padUp_[size_t(b)]; }
     float padAxis(GamepadAxis a) const { return padAxes_[size_t(a)]; }
     Vec2 windowSize() const { return windowSize_; }
     void setWindowSize(Vec2 s) { windowSize_ = s; }
@@ -45,6 +47,7 @@ public:
 private:
     void applyKey(Key k, bool pressed);
     void applyTouch(const InputEvent& e);
+    void applyPadButton(GamepadButton b, bool pressed);
     Touch* findTouch(int finger);
 
     static constexpr size_t kKeys = size_t(Key::Count);
@@ -56,7 +59,7 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     Vec3 accel_{0.0f, 0.0f, -1.0f};
     bool padConnected_ = false;
-    std::array<bool, size_t(GamepadButton::Count)> padButtons_{};
+    std::array<bool, size_t(GamepadButton::Count)> padButtons_{}, padDown_{}, padUp_{}, padReleaseNextFrame_{};
     std::array<float, size_t(GamepadAxis::Count)> padAxes_{};
     Vec2 windowSize_{1280.0f, 720.0f};
     bool quit_ = false;

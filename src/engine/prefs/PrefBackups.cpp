@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefDatabase.h"
 
+#include <algorithm>
 #include <ctime>
 #include <system_error>
 
@@ -44,16 +45,25 @@ bool PrefBackups::rotate(PrefDatabase& db, const fs::path& file, std::string& er
     return true;
 }
 
-bool PrefBackups::restoreNewest(const fs::path& file) {
+bool PrefBackups::restoreNewest(const fs::path& file, const std::vector<std::string>& required) {
     std::error_code ec;
+    // Sound backups, newest first, and whether each holds the required keys.
+    std::vector<std::pair<fs::path, bool>> usable;
     for (int n = 1; n <= 2; ++n) {
         const fs::path backup = backupPath(file, n);
         if (!fs::exists(backup, ec)) continue;
         std::string reason;
-        if (PrefDatabase::check(backup, reason) != PrefDatabase::Status::Ok) {
+        bool complete = false;
+        if (PrefDatabase::check(backup, reason, required, &complete) != PrefDatabase::Status::Ok) {
             log::warn("prefs", "backup " + backup.string() + " is unusable too (" + reason + "); skipping it");
             continue;
         }
+        if (!complete) log::warn("prefs", "backup " + backup.string() + " holds no started save; trying it last");
+        usable.emplace_back(backup, complete);
+    }
+    std::stable_partition(usable.begin(), usable.end(), [](const auto& b) { return b.second; });
+    for (const auto& [backup, complete] : usable) {
+        std::string reason;
         if (!PrefDatabase::copy(backup, file, reason)) {
             log::warn("prefs", "could not restore backup " + backup.string() + ": " + reason);
             fs::remove(file, ec);

@@ -4,6 +4,7 @@
 // "<name>.corrupt-<timestamp>" so a player's save can still be rescued by hand.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -16,9 +17,10 @@ public:
     // Copies the live store into a new newest backup; the previous newest becomes the
     // older one. The backups stay as they were when this fails.
     static bool rotate(PrefDatabase& db, const std::filesystem::path& file, std::string& error);
-    // Puts the newest backup that checks out in place of `file` (which must be gone),
-    // skipping damaged ones. Logs what it did, or that there was nothing to restore.
-    static bool restoreNewest(const std::filesystem::path& file);
+    // Puts the newest backup that checks out and holds every `required` key in place of
+    // `file` (which must be gone), skipping damaged ones; when none holds them, the newest
+    // that checks out. Logs what it did, or that there was nothing to restore.
+    static bool restoreNewest(const std::filesystem::path& file, const std::vector<std::string>& required = {});
     // Renames `file` (and its journal) aside; returns the new name, or empty on failure.
     static std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error);
 };

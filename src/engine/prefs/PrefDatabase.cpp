@@ -273,7 +273,8 @@ PrefDatabase::Opened PrefDatabase::open(const std::filesystem::path& file, uint3
     return out;
 }
 
-PrefDatabase::Status PrefDatabase::check(const std::filesystem::path& file, std::string& reason) {
+PrefDatabase::Status PrefDatabase::check(const std::filesystem::path& file, std::string& reason,
+                                         const std::vector<std::string>& required, bool* complete) {
     Connection c;
     const int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -292,6 +293,17 @@ PrefDatabase::Status PrefDatabase::check(const std::filesystem::path& file, std:
         reason = "it holds no preference table";
         return Status::Damaged;
     }
+    if (complete) {
+        Statement count(c.db, "SELECT count(*) FROM prefs");
+        *complete = count.ok() && count.step() == SQLITE_ROW && sqlite3_column_int64(count.get(), 0) > 0;
+        Statement has(c.db, "SELECT 1 FROM prefs WHERE key = ?1");
+        for (const std::string& key : required) {
+            if (!*complete || !has.ok()) break;
+            bindKey(has.get(), key);
+            *complete = has.step() == SQLITE_ROW;
+            sqlite3_reset(has.get());
+        }
+    }
     return Status::Ok;
 }
 
@@ -306,8 +318,21 @@ bool PrefDatabase::copy(const std::filesystem::path& from, const std::filesystem
 }
 
 bool PrefDatabase::loadReadOnly(const std::filesystem::path& file, PrefTable& table, std::string& error) {
-    // immutable=1: read the file as it is, without the shared-memory file a WAL store
-    // otherwise needs beside it (which a read-only folder cannot hold).
+    // With changes still in the journal, first as an ordinary reader, which sees them.
+    // Without, nothing but the file is read and nothing is made beside it.
+    std::error_code ec;
+    const uintmax_t journal = std::filesystem::file_size(std::filesystem::path(file.string() + "-wal"), ec);
+    if (!ec && journal > 0) {
+        Connection c;
+        if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(c.db, 100);
+            bool hasTable = false;
+            if (checkSchema(c.db, error, hasTable) == Status::Ok && (!hasTable || loadRows(c.db, table, error)))
+                return true;
+        }
+    }
+    // Then with immutable=1: the file as it is, without the shared-memory file a WAL store
+    // otherwise needs beside it (which a read-only folder cannot hold) and past a lock.
     std::string uri = "file:";
     for (char c : file.string()) {
         if (c == '%' || c == '?' || c == '#') {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,8 +31,11 @@ public:
     // than a preference table. Unavailable: anything else that stops it (permissions, a
     // missing folder, a lock, an I/O error) - worth retrying, never a reason to discard.
     static Opened open(const std::filesystem::path& file, uint32_t pageLimit);
-    // Checks a file (a backup) the same way, without making it a live store.
-    static Status check(const std::filesystem::path& file, std::string& reason);
+    // Checks a file (a backup) the same way, without making it a live store. With
+    // `complete`, also tells whether it holds a live row for each `required` key and at
+    // least one row at all.
+    static Status check(const std::filesystem::path& file, std::string& reason,
+                        const std::vector<std::string>& required = {}, bool* complete = nullptr);
     // Copies the store in `from` over `to` with SQLite's online backup API.
     static bool copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     // Reads the rows of a file that we may read but not write (a read-only data folder).

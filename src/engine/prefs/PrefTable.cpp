@@ -121,6 +121,24 @@ void PrefTable::markAllDirty() {
     for (uint32_t i = 0; i < entries_.size(); ++i) markDirty(entries_[i]);
 }
 
+void PrefTable::discardAll() {
+    for (uint32_t i = 0; i < entries_.size(); ++i) {
+        PrefEntry& e = entries_[i];
+        e.live = false;
+        e.dirty = false;
+        e.i = 0;
+        e.f = 0.0f;
+        e.s.clear();
+    }
+    dirty_.clear();
+}
+
+size_t PrefTable::liveCount() const {
+    size_t n = 0;
+    for (uint32_t i = 0; i < entries_.size(); ++i) n += entries_[i].live ? 1 : 0;
+    return n;
+}
+
 void PrefTable::clear() {
     entries_.clear();
     dirty_.clear();

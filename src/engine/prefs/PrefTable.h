@@ -22,6 +22,8 @@ struct PrefEntry {
     // entries never pile up.
     bool live = false;
     bool dirty = false;
+    // Set once a read of the other numeric type has been logged for this key.
+    mutable bool conversionLogged = false;
     uint32_t index = 0;  // its place in the table
     std::string key;
     std::string s;
@@ -53,6 +55,10 @@ public:
     size_t size() const { return entries_.size(); }  // dead entries included
     void clearDirty();
     void markAllDirty();  // the whole copy must be written (the file was recreated)
+    // Forgets every value and pending change, keeping the entries (and so every text
+    // reference handed out) in place: the file is about to be loaded over it.
+    void discardAll();
+    size_t liveCount() const;
     void clear();
 
 private:

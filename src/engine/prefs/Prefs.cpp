@@ -4,11 +4,14 @@
 #include "engine/prefs/PrefBackups.h"
 #include "engine/prefs/PrefDatabase.h"
 #include "engine/prefs/PrefTable.h"
+#include "engine/prefs/WalCheck.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <system_error>
 #include <vector>
@@ -22,6 +25,33 @@ volatile std::sig_atomic_t gStopSignal = 0;
 extern "C" void onStopSignal(int) { gStopSignal = 1; }
 
 const std::string EmptyText;
+
+// Backups during play: at most this often (real seconds), and only after a change.
+constexpr double BackupEverySeconds = 180.0;
+
+bool hasPendingLog(const fs::path& file) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(fs::path(file.string() + "-wal"), ec);
+    return !ec && size > 0;
+}
+
+// What the player is told, from SQLite's or the system's words for a failure.
+std::string shortReason(const std::string& error) {
+    for (const auto& [word, reason] :
+         {std::pair{"not writable", "the data folder is not writable"}, std::pair{"read-only", "the save is read-only"},
+          std::pair{"readonly", "the save is read-only"}, std::pair{"full", "the disk is full"},
+          std::pair{"too large", "the disk is full"}, std::pair{"locked", "the save is in use by another program"},
+          std::pair{"busy", "the save is in use by another program"},
+          std::pair{"Permission denied", "the save cannot be read"}})
+        if (error.find(word) != std::string::npos) return reason;
+    return "the save cannot be written";
+}
+
+int toInt(float f) {
+    if (!(f == f)) return 0;
+    const double r = std::nearbyint(double(f));  // halves to even, as the game rounds
+    return r >= double(INT_MAX) ? INT_MAX : r <= double(INT_MIN) ? INT_MIN : int(r);
+}
 
 }  // namespace
 
@@ -37,34 +67,107 @@ struct Prefs::Impl {
     bool dueClockStarted = false;
     double lastDue = 0.0;
     bool loaded = false;  // the working copy holds a file's contents (or the file was new)
+    // A save exists (or may: its folder could not be searched) that this run could not
+    // read whole. Until it can be, nothing is written over it, and once it can, its
+    // values replace whatever this run did from its fresh start.
+    bool saveUnread = false;
+    bool logChecked = false;  // the journal was looked at for lost changes
+    bool backupClockStarted = false;
+    double lastBackup = 0.0;
+    std::vector<std::string> requiredKeys;
+    std::function<float(std::string_view)> floatFallback;
+    std::string problem;
+    std::string notice;
 
     bool connect();
-    void reportFailure(const std::string& what);
+    bool loadFrom(PrefDatabase& from, std::string& error);
+    void repairNonFinite();
+    bool soundForBackup() const;
+    void backupIfChanged();
+    void reportFailure(const std::string& what, const std::string& reason);
     void reportSaved();
 };
 
 // Logs the first failure of a run of them only: a full disk would otherwise print a
 // line every second.
-void Prefs::Impl::reportFailure(const std::string& what) {
+void Prefs::Impl::reportFailure(const std::string& what, const std::string& reason) {
+    problem = reason;
     if (failedAttempts++ == 0) log::warn("prefs", what + "; keeping the values in memory and retrying");
 }
 
 void Prefs::Impl::reportSaved() {
+    problem.clear();
     if (failedAttempts == 0) return;
     log::info("prefs", "saved again after " + std::to_string(failedAttempts) + " failed attempts");
     failedAttempts = 0;
 }
 
+// A float the file holds as infinite (or too big for a float) would be infinite coins;
+// it takes the key's first-start value instead, written back so this is said once.
+void Prefs::Impl::repairNonFinite() {
+    std::vector<std::string> bad;
+    for (uint32_t i = 0; i < table.size(); ++i) {
+        const PrefEntry& e = table.entry(i);
+        if (e.live && e.type == Type::Float && !std::isfinite(e.f)) bad.push_back(e.key);
+    }
+    for (const std::string& key : bad) {
+        const float value = floatFallback ? floatFallback(key) : 0.0f;
+        table.setFloat(key, value);
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        log::warn("prefs", "key \"" + key + "\" holds a number out of range in " + file.string() + "; using " +
+                               std::string(text, end));
+    }
+}
+
+bool Prefs::Impl::loadFrom(PrefDatabase& from, std::string& error) {
+    if (!from.load(table, error)) return false;
+    repairNonFinite();
+    return true;
+}
+
+// Only a whole, current, started store may become a backup: an empty one (or one
+// without the keys of a first start) in the rotation would push out a real save.
+bool Prefs::Impl::soundForBackup() const {
+    if (!db || saveUnread || failedAttempts != 0 || !table.dirty().empty() || table.liveCount() == 0) return false;
+    return std::all_of(requiredKeys.begin(), requiredKeys.end(), [&](const std::string& key) {
+        const PrefEntry* e = table.find(key);
+        return e && e->live;
+    });
+}
+
+void Prefs::Impl::backupIfChanged() {
+    if (!changedSinceBackup || !soundForBackup()) return;
+    std::string error;
+    if (PrefBackups::rotate(*db, file, error)) {
+        changedSinceBackup = false;
+        if (backupFailing) log::info("prefs", "backups of " + file.string() + " work again");
+        backupFailing = false;
+    } else if (!backupFailing) {
+        backupFailing = true;
+        log::warn("prefs", "cannot back up " + file.string() + ": " + error + "; trying again later");
+    }
+}
+
 // The file's contents fill the working copy, except for keys changed in memory since (a
-// start that could not open the file, or a failed flush): those are the newer truth. A
-// file that had to be recreated after the working copy was loaded gets every value; a
-// damaged one that was never loaded is better replaced by its backup.
+// failed flush, or a start that read the whole save read-only): those are the newer
+// truth. A file that had to be recreated after the working copy was loaded gets every
+// value; a damaged one that was never loaded is better replaced by its backup. A save
+// this run could not read at all wins over the run's own fresh start.
 bool Prefs::Impl::connect() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        reportFailure("cannot create the data folder " + dir.string() + ": " + ec.message());
+        reportFailure("cannot create the data folder " + dir.string() + ": " + ec.message(),
+                      "the data folder cannot be created");
         return false;
+    }
+    if (!logChecked) {
+        // Before SQLite opens the file: its recovery drops damaged frames silently.
+        if (const std::string lost = WalCheck::lostCommits(file); !lost.empty()) {
+            log::warn("prefs", file.string() + ": " + lost);
+            notice = "Some recent progress was lost: " + lost;
+        }
     }
     bool rewriteAll = false;
     PrefDatabase::Opened opened = PrefDatabase::open(file, pageLimit);
@@ -72,31 +175,72 @@ bool Prefs::Impl::connect() {
         std::string error;
         const fs::path aside = PrefBackups::moveAside(file, error);
         if (aside.empty()) {
-            reportFailure(file.string() + " is damaged (" + opened.reason + ") and cannot be moved aside: " + error);
+            reportFailure(file.string() + " is damaged (" + opened.reason + ") and cannot be moved aside: " + error,
+                          "the save is damaged and cannot be replaced");
             return false;
         }
         log::warn("prefs", file.string() + " is damaged (" + opened.reason + "); moved it aside as " +
                                aside.filename().string());
-        if (!loaded)
-            PrefBackups::restoreNewest(file);
+        if (!loaded || saveUnread)
+            PrefBackups::restoreNewest(file, requiredKeys);
         else
             rewriteAll = true;
         opened = PrefDatabase::open(file, pageLimit);
     }
     if (opened.status != PrefDatabase::Status::Ok) {
-        std::string readError;
-        const bool readAnyway = !loaded && fs::exists(file, ec) && PrefDatabase::loadReadOnly(file, table, readError);
-        loaded = loaded || readAnyway;
+        std::string note;
+        if (!loaded && !saveUnread) {
+            std::error_code sec;
+            const fs::file_status st = fs::status(file, sec);
+            const bool exists = fs::exists(st);
+            // A folder we may not search may still hold a save.
+            const bool unknown = !exists && sec && sec != std::errc::no_such_file_or_directory;
+            if (exists || unknown) {
+                std::string readError;
+                const bool read = exists && PrefDatabase::loadReadOnly(file, table, readError);
+                if (read) repairNonFinite();
+                // Without its journal the file may be behind the real save: shown, never
+                // written back.
+                if (read && !hasPendingLog(file)) {
+                    loaded = true;
+                    note = "; its values were read";
+                } else {
+                    saveUnread = true;
+                    note = read ? "; its values were read without its journal, and nothing is saved over it"
+                                : "; nothing is saved over it until it can be read";
+                }
+            }
+        }
         // SQLite's own words for this speak of a missing file, which misleads.
         const std::string why = access(dir.c_str(), W_OK) != 0 ? "the data folder is not writable" : opened.reason;
-        reportFailure("cannot open " + file.string() + ": " + why + (readAnyway ? "; its values were read" : ""));
+        reportFailure("cannot open " + file.string() + ": " + why + note, shortReason(why));
         return false;
     }
+    logChecked = true;
     std::string error;
-    if (!opened.db->load(table, error)) {
-        reportFailure("cannot read " + file.string() + ": " + error);
+    if (saveUnread && !opened.created) {
+        // The save this run could not read is here after all: it is the player's real
+        // progress, and what this run did from its fresh start gives way to it.
+        const size_t dropped = table.dirty().size();
+        table.discardAll();
+        if (!loadFrom(*opened.db, error)) {
+            reportFailure("cannot read " + file.string() + ": " + error, shortReason(error));
+            return false;
+        }
+        log::warn("prefs", "the save " + file.string() + " can be read now; its values replace the " +
+                               std::to_string(dropped) + " this run had not saved");
+        saveUnread = false;
+        loaded = true;
+        db = std::move(opened.db);
+        changedSinceBackup = true;
+        backupIfChanged();
+        return true;
+    }
+    if (!loadFrom(*opened.db, error)) {
+        reportFailure("cannot read " + file.string() + ": " + error, shortReason(error));
         return false;
     }
+    saveUnread = false;
     db = std::move(opened.db);
     if (opened.created || rewriteAll) table.markAllDirty();
     loaded = true;
@@ -117,10 +261,26 @@ bool Prefs::open(const fs::path& dir, std::string_view fileName) {
     return m.connect();
 }
 
+bool Prefs::readOnly(const fs::path& file, std::string& error) {
+    close();
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        error = "there is no save at " + file.string();
+        return false;
+    }
+    if (!PrefDatabase::loadReadOnly(file, impl_->table, error)) {
+        error = "cannot read " + file.string() + ": " + error;
+        return false;
+    }
+    impl_->repairNonFinite();
+    return true;
+}
+
 void Prefs::close() {
     Impl& m = *impl_;
     if (!m.file.empty()) {
         flush();
+        m.backupIfChanged();
         if (!m.table.dirty().empty())
             log::error("prefs", "closing " + m.file.string() + " with " + std::to_string(m.table.dirty().size()) +
                                     " unsaved values");
@@ -134,20 +294,48 @@ void Prefs::close() {
     m.backupFailing = false;
     m.dueClockStarted = false;
     m.loaded = false;
+    m.saveUnread = false;
+    m.logChecked = false;
+    m.backupClockStarted = false;
+    m.problem.clear();
+    m.notice.clear();
 }
 
 bool Prefs::isOpen() const { return impl_->db != nullptr; }
 
 const fs::path& Prefs::path() const { return impl_->file; }
 
+namespace {
+
+// A number kept as the other numeric type (an edited save, an older build) is read by
+// converting it; the first such read of each key is logged.
+void logConversion(const PrefEntry& e, const char* asType) {
+    if (e.conversionLogged) return;
+    e.conversionLogged = true;
+    log::warn("prefs", "key \"" + e.key + "\" is stored as " + Prefs::typeName(e.type) + " but read as " + asType +
+                           "; converting it");
+}
+
+}  // namespace
+
 int Prefs::getInt(std::string_view key) const {
     const PrefEntry* e = impl_->table.find(key);
-    return e && e->live && e->type == Type::Int ? e->i : 0;
+    if (!e || !e->live) return 0;
+    if (e->type == Type::Int) [[likely]]
+        return e->i;
+    if (e->type != Type::Float) return 0;
+    logConversion(*e, "int");
+    return toInt(e->f);
 }
 
 float Prefs::getFloat(std::string_view key) const {
     const PrefEntry* e = impl_->table.find(key);
-    return e && e->live && e->type == Type::Float ? e->f : 0.0f;
+    if (!e || !e->live) return 0.0f;
+    if (e->type == Type::Float) [[likely]]
+        return e->f;
+    if (e->type != Type::Int) return 0.0f;
+    logConversion(*e, "float");
+    return float(e->i);
 }
 
 const std::string& Prefs::getString(std::string_view key) const {
@@ -193,10 +381,14 @@ bool Prefs::flush() {
         // Reopened at the next try: a file that turned read-only or was replaced needs a
         // new connection to be written again.
         m.db.reset();
-        m.reportFailure("cannot save to " + m.file.string() + ": " + error);
+        m.reportFailure("cannot save to " + m.file.string() + ": " + error, shortReason(error));
         return false;
     }
-    if (!m.table.dirty().empty()) m.changedSinceBackup = true;
+    if (!m.table.dirty().empty()) {
+        m.changedSinceBackup = true;
+        // Folded into the file at once, so a damaged journal costs no more than a kill.
+        m.db->checkpointWal();
+    }
     m.table.clearDirty();
     m.reportSaved();
     return true;
@@ -213,9 +405,17 @@ void Prefs::flushIfDue(double realSeconds) {
         m.lastDue = realSeconds;
         return;
     }
+    if (!m.backupClockStarted || realSeconds < m.lastBackup) {
+        m.backupClockStarted = true;
+        m.lastBackup = realSeconds;
+    }
     if (realSeconds - m.lastDue < 1.0) return;
     m.lastDue = realSeconds;
     flush();
+    if (realSeconds - m.lastBackup >= BackupEverySeconds && m.changedSinceBackup) {
+        m.lastBackup = realSeconds;
+        m.backupIfChanged();
+    }
 }
 
 void Prefs::checkpoint() {
@@ -223,19 +423,22 @@ void Prefs::checkpoint() {
     flush();
     if (!m.db) return;
     m.db->checkpointWal();
-    if (!m.changedSinceBackup) return;
-    std::string error;
-    if (PrefBackups::rotate(*m.db, m.file, error)) {
-        m.changedSinceBackup = false;
-        if (m.backupFailing) log::info("prefs", "backups of " + m.file.string() + " work again");
-        m.backupFailing = false;
-    } else if (!m.backupFailing) {
-        m.backupFailing = true;
-        log::warn("prefs", "cannot back up " + m.file.string() + ": " + error + "; trying again at the next checkpoint");
-    }
+    m.backupIfChanged();
 }
 
 size_t Prefs::dirtyCount() const { return impl_->table.dirty().size(); }
+
+void Prefs::setRequiredKeys(std::vector<std::string> keys) { impl_->requiredKeys = std::move(keys); }
+
+void Prefs::setFloatFallback(std::function<float(std::string_view key)> fallback) {
+    impl_->floatFallback = std::move(fallback);
+}
+
+const std::string& Prefs::saveProblem() const { return impl_->problem; }
+
+const std::string& Prefs::saveNotice() const { return impl_->notice; }
+
+void Prefs::clearSaveNotice() { impl_->notice.clear(); }
 
 void Prefs::setPageLimit(uint32_t pages) {
     impl_->pageLimit = pages;

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -40,13 +41,18 @@ public:
     // flushed and closed first). A missing file is a new installation: backups are only
     // restored over a damaged file, never over one that was removed on purpose.
     bool open(const std::filesystem::path& dir, std::string_view fileName = "tarmac.db");
+    // Fills the working copy from `file` without opening it for writing or making
+    // anything (a dump of the save); the store then stays memory-only. False, with the
+    // reason, when there is no such file or it is not a sound store.
+    bool readOnly(const std::filesystem::path& file, std::string& error);
     // Flushes, closes the file and empties the working copy. Until the next open() the
     // store lives in memory only and flushes do nothing.
     void close();
     bool isOpen() const;  // a database connection is up right now
     const std::filesystem::path& path() const;  // the store's file; empty before open()
 
-    // A missing key, or one holding another type, reads as the type's zero.
+    // A missing key reads as the type's zero; a number kept as the other numeric type is
+    // converted (floats to the nearest int, halves to even), a text reads as zero.
     int getInt(std::string_view key) const;
     float getFloat(std::string_view key) const;
     // Empty when missing. The reference stays valid until close(), however many keys
@@ -71,10 +77,26 @@ public:
     // `realSeconds` is the current reading of a real-time clock (Time::unscaledTime()),
     // not a frame delta; the first call only starts the count.
     void flushIfDue(double realSeconds);
-    // Flush plus a rotating online backup (two kept); done at scene switches.
-    // No backup is made when nothing was saved since the last one.
+    // Flush plus a rotating online backup (two kept); done at scene switches. Backups are
+    // also made every few minutes of play and at close. None is made when nothing was
+    // saved since the last one, nor of a store that is empty, lacks a required key, or is
+    // failing to save.
     void checkpoint();
     size_t dirtyCount() const;
+
+    // Keys every started save holds (the first start's mark). A store without them never
+    // becomes a backup, and a backup without them is restored only when none has them.
+    void setRequiredKeys(std::vector<std::string> keys);
+    // The value a float key takes when the file holds it out of range (infinite): its
+    // first-start value. Without one, 0.
+    void setFloatFallback(std::function<float(std::string_view key)> fallback);
+    // Why progress is not reaching the disk right now ("the disk is full"), empty while
+    // saving works. For the screen; the log has the details.
+    const std::string& saveProblem() const;
+    // Something the player should hear about once, from opening the save ("Some recent
+    // progress was lost: ..."); empty when there is nothing to tell.
+    const std::string& saveNotice() const;
+    void clearSaveNotice();
 
     // Caps the file at `pages` database pages; a write that would grow it further fails
     // exactly as on a full disk (SQLite's own SQLITE_FULL path). 0 lifts the cap. Kept

@@ -43,6 +43,9 @@ public:
     // screen out of view or switched to another picture). The first frame it is shown again
     // it reads as not drawn yet, so a screen never flashes an old picture.
     bool onlyWhenShown = false;
+    // With a target: draws one frame in this many and the target shows its last picture in
+    // between (a slow map screen needs no redraw every frame). 1: every frame.
+    int refreshEvery = 1;
 
     void setCustomProjection(const Mat4& m) { custom_ = m; }
     void resetProjection() { custom_.reset(); }

@@ -30,6 +30,9 @@ public:
     // The frame a material or UI image last showed it; stale while its camera skips it.
     uint64_t shownFrame() const { return shownFrame_; }
     void markShown(uint64_t frame) { shownFrame_ = frame; }
+    // The frame a camera last drew into it (0: never).
+    uint64_t drawnFrame() const { return drawnFrame_; }
+    void markDrawn(uint64_t frame) { drawnFrame_ = frame; }
     bool stale() const { return stale_; }
     void setStale(bool stale) { stale_ = stale; }
 
@@ -39,6 +42,7 @@ private:
     uint32_t fbo_ = 0, colour_ = 0, depth_ = 0;
     uint32_t revision_ = 1, built_ = 0;
     uint64_t shownFrame_ = 0;
+    uint64_t drawnFrame_ = 0;
     bool stale_ = false;
 };
 

@@ -453,7 +453,14 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
             rt->setStale(true);
             continue;
         }
-        if (drawCamera(*cam, env, width, height) && rt) rt->setStale(false);
+        // Between its refreshes a slow screen keeps the picture it has, unless that is gone.
+        if (rt && cam->refreshEvery > 1 && rt->drawnFrame() > 0 && !rt->stale() && !rt->needsBuild() &&
+            frame_ - rt->drawnFrame() < uint64_t(cam->refreshEvery))
+            continue;
+        if (drawCamera(*cam, env, width, height) && rt) {
+            rt->setStale(false);
+            rt->markDrawn(frame_);
+        }
     }
     currentTarget_ = nullptr;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

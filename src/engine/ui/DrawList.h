@@ -21,6 +21,10 @@ struct UiImage {
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4
     uint32_t version = 1;       // bump after changing the pixels
+    // A solid white texel, when the image has one (a font atlas does): plain shapes next to
+    // text are drawn with the text's image through it, in one command with the text.
+    bool hasWhite = false;
+    float whiteU = 0.0f, whiteV = 0.0f;
 };
 
 struct DrawCommand {
@@ -29,6 +33,7 @@ struct DrawCommand {
     uint32_t renderTexture = 0;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
+    uint32_t firstVertex = 0;  // the command's shapes use the vertices from here on
     // Scissor rectangle in pixels; width 0 means none.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };

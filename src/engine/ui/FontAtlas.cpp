@@ -30,7 +30,7 @@ std::vector<int> bakedCodepoints() {
     for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021,
                   0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122, 0x2190, 0x2191, 0x2192,
                   0x2193, 0x2212, 0x221E, 0x2248, 0x2260, 0x2264, 0x2265, 0x25A0, 0x25B2, 0x25B6,
-                  0x25BC, 0x25C0, 0x25CB, 0x25CF, 0x2605, 0x2606, 0x2713, 0x2715})
+                  0x25BC, 0x25C0, 0x25CB, 0x25CF, 0x2605, 0x2606, 0x2713, 0x2715, int(utf8::kReplacement)})
         cps.push_back(c);
     return cps;
 }
@@ -64,8 +64,13 @@ struct FontAtlas::Impl {
         return kBakeCount - 1;
     }
     bool pack(int w, int h, std::vector<unsigned char>& pixels);
-    // Slot of a code point with a glyph in the font, or -1.
+    // Slot of a code point with a glyph in the font; a character the font lacks (Chinese,
+    // emoji) shows as the replacement glyph, or -1 when even that is missing.
     int find(uint32_t cp) const {
+        const int i = findExact(cp);
+        return i >= 0 ? i : findExact(utf8::kReplacement);
+    }
+    int findExact(uint32_t cp) const {
         int i = -1;
         if (cp < 128) {
             i = asciiSlot[cp];
@@ -161,6 +166,8 @@ bool FontAtlas::load(const std::string& path) {
     // The white rows keep alpha 255 (the assign above).
     ++img.version;
     m.ok = true;
+    img.hasWhite = true;
+    whiteUv(img.whiteU, img.whiteV);
     return true;
 }
 
@@ -199,7 +206,7 @@ void FontAtlas::whiteUv(float& u, float& v) const {
     v = m.ok ? (float(m.atlasH) + kWhiteRows * 0.5f) / float(m.image.height) : 0.0f;
 }
 
-bool FontAtlas::hasGlyph(uint32_t cp) const { return impl_->ok && impl_->find(cp) >= 0; }
+bool FontAtlas::hasGlyph(uint32_t cp) const { return impl_->ok && impl_->findExact(cp) >= 0; }
 
 namespace {
 // Width of the box drawn for a missing character, in ems.

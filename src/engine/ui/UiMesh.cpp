@@ -10,14 +10,30 @@ uint8_t channel(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0
 
 uint32_t UiMesh::beginShape(size_t vertexCount, size_t indexCount, UiTexture tex) {
     auto& cmds = list_.commands;
-    bool merge = !cmds.empty() && cmds.back().image == tex.image &&
-                 cmds.back().renderTexture == tex.renderTexture && cmds.back().clipW == 0 &&
-                 cmds.back().firstIndex + cmds.back().indexCount == list_.indices.size();
+    whiteFrom_ = nullptr;
+    DrawCommand* last = cmds.empty() ? nullptr : &cmds.back();
+    const bool follows = last && last->clipW == 0 && last->firstIndex + last->indexCount == list_.indices.size();
+    bool merge = follows && last->image == tex.image && last->renderTexture == tex.renderTexture;
+    if (!merge && follows && !tex.renderTexture && !last->renderTexture) {
+        if (!tex.image && last->image && last->image->hasWhite) {
+            whiteFrom_ = last->image;  // a plain shape after text
+            merge = true;
+        } else if (tex.image && tex.image->hasWhite && !last->image) {
+            // Text after plain shapes: those take the white texel of the text's image.
+            for (size_t i = last->firstVertex; i < list_.vertices.size(); ++i) {
+                list_.vertices[i].u = tex.image->whiteU;
+                list_.vertices[i].v = tex.image->whiteV;
+            }
+            last->image = tex.image;
+            merge = true;
+        }
+    }
     if (!merge) {
         DrawCommand c;
         c.image = tex.image;
         c.renderTexture = tex.renderTexture;
         c.firstIndex = uint32_t(list_.indices.size());
+        c.firstVertex = uint32_t(list_.vertices.size());
         cmds.push_back(c);
     }
     cmds.back().indexCount += uint32_t(indexCount);
@@ -26,6 +42,7 @@ uint32_t UiMesh::beginShape(size_t vertexCount, size_t indexCount, UiTexture tex
 }
 
 void UiMesh::vertex(Vec2 p, Vec2 uv, Color c) {
+    if (whiteFrom_) uv = Vec2(whiteFrom_->whiteU, whiteFrom_->whiteV);
     list_.vertices.push_back({p.x, p.y, uv.x, uv.y, channel(c.r), channel(c.g), channel(c.b), channel(c.a)});
 }
 

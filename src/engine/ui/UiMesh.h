@@ -1,6 +1,7 @@
 #pragma once
 // Appends widget geometry to a DrawList in window pixels, merging consecutive shapes that
-// use the same texture into one draw command.
+// use the same texture into one draw command. Plain shapes next to text join the text's
+// command through the font image's white texel, so a panel of labels on boxes is one call.
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,9 @@ private:
     void vertex(Vec2 p, Vec2 uv, Color c);
 
     DrawList& list_;
+    // The shape being added is plain but drawn with the previous command's image: its
+    // texture coordinates all point at that image's white texel.
+    const UiImage* whiteFrom_ = nullptr;
 };
 
 }  // namespace engine::ui

@@ -1,11 +1,13 @@
 #include "scenes/hud/ChallengeHud.h"
 
+#include "challenges/ChallengeNames.h"
 #include "challenges/ChallengesManager.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
+#include "scenes/LoadingOverlay.h"
 #include "scenes/hud/HudParts.h"
 
 namespace scenes::hud {
@@ -15,7 +17,8 @@ using engine::Vec2;
 using namespace engine::ui;
 
 const std::array<const char*, 6> ChallengeNames = {
-    "CHECKPOINT RACE", "DRAG RACE", "ECO RUN", "FUEL BURN", "DISTANCE RUN", "CLEAN DISTANCE",
+    challenges::challengeName(1).data(), challenges::challengeName(2).data(), challenges::challengeName(3).data(),
+    challenges::challengeName(4).data(), challenges::challengeName(5).data(), challenges::challengeName(6).data(),
 };
 
 const std::array<const char*, 6> ChallengeDescriptions = {
@@ -49,7 +52,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
 
     // Challenge menu: the six buttons in two columns, the description and start below.
     Object& menu = createImage(root, "Challenge Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(720, 520)}, PanelColour).object();
-    hud.menu = &slideAndFadePanel(menu);
+    hud.menu = &modalPanel(menu);
     createText(menu, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(680, 50)}, "CHALLENGES", 38.0f,
                TextAlign::MiddleCenter, AccentColour);
     for (int i = 0; i < 6; ++i) {
@@ -77,7 +80,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
 
     // Parking menu: one task, start or close.
     Object& park = createImage(root, "Parking Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(600, 320)}, PanelColour).object();
-    hud.parking = &slideAndFadePanel(park);
+    hud.parking = &modalPanel(park);
     createText(park, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 20), Vec2(560, 50)}, "PARKING CHALLENGE", 34.0f,
                TextAlign::MiddleCenter, AccentColour);
     createText(park, "Info", {Vec2(0.5f, 0.0f), Vec2(0, 90), Vec2(540, 110)},
@@ -92,7 +95,7 @@ ChallengeHud buildChallengeHud(engine::Scene& scene, challenges::ChallengesManag
     hud.parkClose = &parkClose;
 
     // Loading overlay over everything, shown by the manager before a reload.
-    hud.loading = &addLoadingOverlay(root);
+    hud.loading = &buildLoadingCanvas(scene, "Challenge Loading");
 
     manager.challengeMenu = hud.menu;
     manager.parkAnim = hud.parking;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/SimpleActivatorMenu.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -225,6 +226,19 @@ void buildMisc(ControlsHud& hud, engine::Object& canvas) {
     icon.raycastTarget = false;
     icon.image = misc.lightSymbol.front();
     misc.headlights = icon;
+
+    // The camera switch: the view rigs are built once the car exists, so the button looks
+    // the switcher up when it is pressed. Its small label names the active view.
+    hud.camera = &labelledButton(root, "Camera", {top, {260.0f, Margin}, MiscButtonSize}, "CAM", PanelGrey, 22.0f);
+    if (engine::Object* text = hud.camera->object().findChild("Text"))
+        engine::ui::rectOf(*text).anchoredPosition += Vec2(0.0f, -8.0f);
+    hud.cameraView = &engine::ui::createText(hud.camera->object(), "View", {{0.5f, 1.0f}, {0.0f, -8.0f}, {90.0f, 22.0f}},
+                                             "1", 16.0f);
+    hud.camera->onClick.add([ref = engine::Ref<Button>(hud.camera)] {
+        Button* b = ref.get();
+        if (!b) return;
+        if (auto* switcher = b->scene().findComponent<camera::SimpleActivatorMenu>()) switcher->NextCamera();
+    });
 
     hud.horn->onPress.add(guarded(misc, [](vehicle::MiscControls& c) { c.Horn(1); }));
     hud.horn->onRelease.add(guarded(misc, [](vehicle::MiscControls& c) { c.Horn(0); }));

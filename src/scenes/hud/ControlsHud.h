@@ -13,6 +13,7 @@ namespace ui {
 class Button;
 class Canvas;
 class Slider;
+class Text;
 }  // namespace ui
 }  // namespace engine
 
@@ -55,6 +56,8 @@ struct ControlsHud {
     engine::ui::Button* horn = nullptr;
     engine::ui::Button* lights = nullptr;
     engine::ui::Button* highBeam = nullptr;
+    engine::ui::Button* camera = nullptr;    // next camera view
+    engine::ui::Text* cameraView = nullptr;  // the active view's name, on the camera button
 };
 
 // Builds the canvas "Controls HUD" in `scene`. The selector column is placed beside the

@@ -23,7 +23,7 @@ GasStationHud buildGasStationHud(engine::Scene& scene, challenges::GasRefillMenu
     Object& panel = createImage(canvas.object(), "Gas Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(560, 380)},
                                 PanelColour)
                         .object();
-    hud.panel = &slideAndFadePanel(panel);
+    hud.panel = &modalPanel(panel);
 
     createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 18), Vec2(520, 50)}, "GAS STATION", 38.0f,
                TextAlign::MiddleCenter, AccentColour);

@@ -49,6 +49,19 @@ bool lamp(float x, float y) {
 
 }  // namespace
 
+std::shared_ptr<engine::ui::UiImage> markerDotIcon(int size) {
+    auto img = render(size, {1.0f, 1.0f, 1.0f, 1.0f}, [](float x, float y) { return std::hypot(x, y) < 0.72f ? 1.0f : 0.0f; });
+    // The rim darkens what the disc leaves: the dot reads on a light map and a dark one.
+    auto rim = render(size, {0.08f, 0.08f, 0.08f, 1.0f}, [](float x, float y) { return std::hypot(x, y) < 0.98f ? 1.0f : 0.0f; });
+    for (size_t i = 0; i < img->rgba.size(); i += 4)
+        if (img->rgba[i + 3] < rim->rgba[i + 3]) {
+            const float a = float(img->rgba[i + 3]) / 255.0f;
+            for (int c = 0; c < 3; ++c) img->rgba[i + c] = uint8_t(float(img->rgba[i + c]) * a + float(rim->rgba[i + c]) * (1.0f - a));
+            img->rgba[i + 3] = rim->rgba[i + 3];
+        }
+    return img;
+}
+
 std::shared_ptr<engine::ui::UiImage> steeringWheelIcon(int size) {
     return render(size, {1.0f, 1.0f, 1.0f, 1.0f}, [](float x, float y) {
         const float r = std::hypot(x, y);

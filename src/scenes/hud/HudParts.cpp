@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ModalBackdrop.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
 
@@ -19,11 +20,18 @@ PanelAnimator& slideAndFadePanel(Object& panel) {
     return anim;
 }
 
-Object& addLoadingOverlay(Object& root) {
-    Image& overlay = createImage(root, "Loading", {Vec2(0.5f), Vec2(0.0f), Vec2(4000, 4000)}, rgba8(0, 0, 0, 255));
-    createText(overlay.object(), "Text", {Vec2(0.5f), Vec2(0.0f), Vec2(600, 80)}, "LOADING...", 44.0f);
-    overlay.object().setActive(false);
-    return overlay.object();
+PanelAnimator& modalPanel(Object& panel) {
+    PanelAnimator& anim = slideAndFadePanel(panel);
+    if (Object* parent = panel.parent()) {
+        Image& dim = createImage(*parent, panel.name + " Backdrop", {Vec2(0.5f), Vec2(0.0f), Vec2(4000, 4000)},
+                                 rgba8(0, 0, 0, 140));
+        auto& backdrop = dim.object().addComponent<ModalBackdrop>();
+        backdrop.panel = anim;
+        backdrop.group = dim.object().addComponent<CanvasGroup>();
+        backdrop.group->alpha = 0.0f;
+        panel.setAsLastSibling();  // the panel over its backdrop
+    }
+    return anim;
 }
 
 engine::AudioSource& addSound(Object& owner, const char* clip) {

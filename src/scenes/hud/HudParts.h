@@ -12,16 +12,17 @@ class PanelAnimator;
 
 namespace scenes::hud {
 
-inline constexpr engine::ui::Color PanelColour = engine::ui::rgba8(20, 26, 38, 250);
+inline constexpr engine::ui::Color PanelColour = engine::ui::rgba8(20, 26, 38);
 inline constexpr engine::ui::Color AccentColour = engine::ui::rgba8(255, 196, 40);
 inline constexpr engine::ui::Color MutedColour = engine::ui::rgba8(170, 170, 180);
 
 // Makes `panel` a menu panel that slides in from the right and fades, hidden until its
 // "on" is set.
 engine::ui::PanelAnimator& slideAndFadePanel(engine::Object& panel);
+// The same for a modal panel: behind it a full-screen backdrop that dims the HUD as the
+// panel comes in and takes every touch while it is open.
+engine::ui::PanelAnimator& modalPanel(engine::Object& panel);
 
-// A hidden black "LOADING..." screen over everything else of `root`'s canvas.
-engine::Object& addLoadingOverlay(engine::Object& root);
 
 // A child of `owner` named after `clip`, playing it on demand.
 engine::AudioSource& addSound(engine::Object& owner, const char* clip);

@@ -13,6 +13,8 @@
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/UiFactory.h"
 #include "menus/PauseMenuREAL.h"
+#include "scenes/LoadingOverlay.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/HudParts.h"
 #include "state/Format.h"
 
@@ -81,7 +83,7 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
                         [](menus::PauseMenuREAL& m) { m.openPause(!m.isPause); });
 
     Object& panel = createImage(root, "Pause Menu", {Vec2(0.5f), Vec2(0.0f), Vec2(1120, 620)}, PanelColour).object();
-    hud.panel = &slideAndFadePanel(panel);
+    hud.panel = &modalPanel(panel);
     createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 18), Vec2(600, 56)}, "PAUSED", 44.0f,
                TextAlign::MiddleCenter, Accent);
 
@@ -91,6 +93,7 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
     createImage(panel, "Map Frame", {Vec2(0.0f), Vec2(36, 86), Vec2(MapWidth + 8, MapHeight + 8)}, rgba8(70, 74, 82));
     // White: the picture shows as drawn (until its first frame the frame under it shows).
     Image& map = createImage(panel, "Map", {Vec2(0.0f), Vec2(40, 90), Vec2(MapWidth, MapHeight)});
+    hud.map = &map;
     // The camera stands over the car, so the car is the middle of the picture.
     createImage(map.object(), "Car Ring", {Vec2(0.5f), Vec2(0.0f), Vec2(22, 22)}, rgba8(20, 20, 20)).raycastTarget =
         false;
@@ -136,17 +139,18 @@ PauseHud buildPauseHud(engine::Scene& scene, int sortOrder) {
         menu.screenshotElements.emplace_back(&b->object());
     }
 
-    // The coin shop comes with the store; until then its panel says so.
-    Object& shop = createImage(root, "Coin Shop", {Vec2(0.5f), Vec2(0.0f), Vec2(640, 340)}, PanelColour).object();
-    hud.shopPanel = &slideAndFadePanel(shop);
-    createText(shop, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 40), Vec2(600, 70)}, "COIN SHOP", 50.0f,
-               TextAlign::MiddleCenter, rgba8(255, 255, 255));
-    createText(shop, "Note", {Vec2(0.5f, 0.0f), Vec2(0, 128), Vec2(600, 40)}, "COMING SOON", 30.0f,
-               TextAlign::MiddleCenter, Accent);
-    hud.shopClose = &button(shop, "Close", {Vec2(0.5f, 1.0f), Vec2(0, -36), Vec2(240, 64)}, "CLOSE", menu,
-                            [](menus::PauseMenuREAL& m) { m.openIAP(); });
+    // The coin shop over the pause menu.
+    const CoinShop shop = buildCoinShop(root, modalPanel);
+    hud.shopPanel = shop.panel;
+    hud.shopClose = shop.close;
+    engine::Ref<menus::PauseMenuREAL> ref(&menu);
+    shop.close->onClick.add([ref] {
+        if (ref) ref->openIAP();
+    });
 
-    hud.loading = &addLoadingOverlay(root);
+    // The pause button over the panels' backdrops, so it closes what it opened.
+    hud.pause->object().setAsLastSibling();
+    hud.loading = &buildLoadingCanvas(scene, "Pause Loading");
 
     menu.pauseMenu = hud.panel;
     menu.mapCam = *hud.mapCamera;

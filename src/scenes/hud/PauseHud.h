@@ -10,6 +10,7 @@ class Scene;
 namespace ui {
 class Button;
 class Canvas;
+class Image;
 class PanelAnimator;
 class Text;
 }  // namespace ui
@@ -27,6 +28,7 @@ struct PauseHud {
     engine::ui::Button* pause = nullptr;
     engine::ui::PanelAnimator* panel = nullptr;
     engine::Camera* mapCamera = nullptr;
+    engine::ui::Image* map = nullptr;  // the top-down map's picture
     engine::ui::Button* resume = nullptr;
     engine::ui::Button* zoom = nullptr;
     engine::ui::Button* retry = nullptr;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "challenges/ChallengeNames.h"
+#include "challenges/ChallengesManager.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "challenges/DragRaceChallenge.h"
@@ -13,11 +15,16 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiFactory.h"
 #include "menus/PauseMenuREAL.h"
+#include "scenes/ServicePanels.h"
 #include "scenes/hud/HudParts.h"
+#include "state/Keys.h"
 
 namespace scenes::hud {
+
+namespace codes = challenges::codes;
 
 using engine::Object;
 using engine::Vec2;
@@ -32,6 +39,13 @@ Text* row(Object& panel, const char* name, const char* caption, float y) {
     createText(panel, std::string(name) + " Caption", {Vec2(0.0f), Vec2(60, y), Vec2(240, 44)}, caption, 26.0f,
                TextAlign::MiddleLeft, Muted);
     return &createText(panel, name, {Vec2(0.0f), Vec2(300, y), Vec2(260, 44)}, "", 30.0f, TextAlign::MiddleRight, Accent);
+}
+
+// The title of a run's HUD: the name of its code, or of `other` where one HUD serves two
+// codes and the map is loading for that one.
+const char* runName(int code, int other = -1) {
+    const int running = engine::prefs().getInt(keys::ChallengeType);
+    return challenges::challengeName(running == other ? other : code).data();
 }
 
 }  // namespace
@@ -53,8 +67,8 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
                               TextAlign::MiddleCenter, rgba8(255, 80, 60));
     hud.warning->object().setActive(false);
 
-    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 460)}, PanelColour).object();
-    hud.end = &slideAndFadePanel(panel);
+    Object& panel = createImage(root, "Run End", {Vec2(0.5f), Vec2(0.0f), Vec2(620, 520)}, PanelColour).object();
+    hud.end = &modalPanel(panel);
     hud.title = &createText(panel, "Title", {Vec2(0.5f, 0.0f), Vec2(0, 24), Vec2(560, 56)}, title, 40.0f,
                             TextAlign::MiddleCenter, Accent);
     hud.rows = {row(panel, "Result", resultCaption, 100), row(panel, "Best", "BEST", 150),
@@ -73,11 +87,13 @@ RunHud buildRunHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const char
         m.delChal();
     });
     button("Main Menu", "MAIN MENU", 195, [](menus::PauseMenuREAL& m) { m.goToMenu(); });
+    // A bonus for watching a video, once per run.
+    addRewardButton(panel, "Run Reward", {Vec2(0.5f, 1.0f), Vec2(0, -100), Vec2(260, 56)}, RunEndReward);
     return hud;
 }
 
 challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::PauseMenuREAL& pause) {
-    const RunHud hud = buildRunHud(scene, pause, "Distance Challenge", "DISTANCE RUN", "DISTANCE");
+    const RunHud hud = buildRunHud(scene, pause, "Distance Challenge", runName(codes::DistanceTimed, codes::DistanceNoCarHit), "DISTANCE");
     auto& run = hud.root->addComponent<challenges::DistanceChallenge>();
     run.timeText = hud.top[0];
     run.distanceText = hud.top[1];
@@ -91,7 +107,7 @@ challenges::DistanceChallenge& buildDistanceHud(engine::Scene& scene, menus::Pau
 }
 
 challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menus::PauseMenuREAL& pause) {
-    const RunHud hud = buildRunHud(scene, pause, "Consumption Challenge", "FUEL RUN", "CONSUMPTION");
+    const RunHud hud = buildRunHud(scene, pause, "Consumption Challenge", runName(codes::LowCons, codes::HighCons), "CONSUMPTION");
     auto& run = hud.root->addComponent<challenges::ConsumptionChallenge>();
     run.pm = pause;
     run.topTimer = hud.top[0];
@@ -107,7 +123,7 @@ challenges::ConsumptionChallenge& buildConsumptionHud(engine::Scene& scene, menu
 
 challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
                                               const std::vector<engine::Ref<engine::Object>>& spaces) {
-    const RunHud hud = buildRunHud(scene, pause, "Parking Challenge", "PARKING", "SPACES");
+    const RunHud hud = buildRunHud(scene, pause, "Parking Challenge", runName(codes::Parking), "SPACES");
     auto& tally = hud.root->addComponent<challenges::ParkingSpotsManager>();
     auto& run = hud.root->addComponent<challenges::ParkingChallenge>();
     run.pm = tally;
@@ -135,7 +151,7 @@ challenges::ParkingChallenge& buildParkingHud(engine::Scene& scene, menus::Pause
 
 challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::PauseMenuREAL& pause,
                                                  const std::vector<engine::Ref<engine::Object>>& checkpoints) {
-    const RunHud hud = buildRunHud(scene, pause, "Checkpoint Race", "CHECKPOINT RACE", "RACE TIME");
+    const RunHud hud = buildRunHud(scene, pause, "Checkpoint Race", runName(codes::Race), "RACE TIME");
     auto& race = hud.root->addComponent<challenges::RaceCheckpointsManager>();
     race.currentTimerText = hud.top[0];
     race.currentTimerText->text = "0:00:0";
@@ -170,7 +186,7 @@ challenges::RaceCheckpointsManager& buildRaceHud(engine::Scene& scene, menus::Pa
 }
 
 challenges::DragRaceChallenge& buildDragHud(engine::Scene& scene, menus::PauseMenuREAL& pause, const DragZones& zones) {
-    const RunHud hud = buildRunHud(scene, pause, "Drag Race", "DRAG RACE", "YOUR TIME");
+    const RunHud hud = buildRunHud(scene, pause, "Drag Race", runName(codes::DragRace), "YOUR TIME");
     auto& race = hud.root->addComponent<challenges::DragRaceChallenge>();
     // The clocks show on the end panel only; the top box would just repeat the countdown.
     hud.top[0]->object().parent()->setActive(false);

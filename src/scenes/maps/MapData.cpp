@@ -1,13 +1,16 @@
 #include "scenes/maps/MapData.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "scenes/maps/MapLimits.h"
 #include "scenes/maps/MapReader.h"
+#include "scenes/maps/MapValidation.h"
 
 namespace maps {
 
@@ -76,19 +79,49 @@ std::optional<MapData> parseMap(const std::string& text, const std::string& file
     }
 }
 
-std::optional<MapData> loadMap(const std::string& path) {
-    const std::string file = baseName(path);
+bool readMapFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot open " + path;
+        return false;
+    }
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > MapLimits::FileBytes) {
+        error = "beyond the map limits: the file is larger than " + std::to_string(MapLimits::FileBytes >> 20) + " MB";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::log::warn("map", file + ": cannot open " + path);
-        return std::nullopt;
+        error = "cannot open " + path;
+        return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
+    text.assign(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
+    return true;
+}
+
+std::optional<MapData> checkMap(const std::string& text, const std::string& file, std::vector<Problem>& problems) {
+    std::optional<MapData> map = parseMap(text, file, problems);
+    if (map) {
+        const std::vector<Problem> more = validateMap(*map);
+        problems.insert(problems.end(), more.begin(), more.end());
+    }
+    return map;
+}
+
+std::optional<MapData> loadMap(const std::string& path, std::vector<Problem>* problemsOut) {
+    const std::string file = baseName(path);
     std::vector<Problem> problems;
-    std::optional<MapData> map = parseMap(ss.str(), path, problems);
+    std::string text, error;
+    std::optional<MapData> map;
+    if (!readMapFile(path, text, error))
+        problems.push_back({"", error});
+    else
+        map = checkMap(text, path, problems);
     for (const Problem& p : problems)
         engine::log::warn("map", file + ": " + (p.path.empty() ? "" : p.path + ": ") + p.message);
+    if (problemsOut) *problemsOut = problems;
     if (!problems.empty()) return std::nullopt;
     return map;
 }

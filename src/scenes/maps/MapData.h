@@ -181,6 +181,8 @@ struct MapData {
     std::string name;
     int scene = -1;
     int track = 0;
+    // A fuel run that covers less than this ends as too short: it pays and stores nothing.
+    float fuelRunMinimumKm = 1.0f;
     TerrainData terrain;
     std::vector<RoadData> roads;
     std::vector<JunctionData> junctions;
@@ -213,9 +215,14 @@ struct Problem {
 // Parses a map text; every problem is appended to `problems` (none means a clean parse).
 // `file` only names the source in messages.
 std::optional<MapData> parseMap(const std::string& text, const std::string& file, std::vector<Problem>& problems);
-// Reads and parses a file; logs each problem as "file: /path: message" and returns none
-// on any problem.
-std::optional<MapData> loadMap(const std::string& path);
+// A map file's text: a regular file within the size limit, or false with the reason.
+bool readMapFile(const std::string& path, std::string& text, std::string& error);
+// Parses and validates a map text: the one verdict of the game and of mapcheck. The map
+// comes back when it parsed; it is fit to play only when `problems` stays empty.
+std::optional<MapData> checkMap(const std::string& text, const std::string& file, std::vector<Problem>& problems);
+// Reads and checks a file; logs each problem as "file: /path: message" and returns none
+// on any problem (copied to `problems` when given).
+std::optional<MapData> loadMap(const std::string& path, std::vector<Problem>* problems = nullptr);
 // The shipped maps folder.
 std::string mapsFolder();
 

@@ -244,6 +244,9 @@ MapData MapReader::read(const json& doc) {
     text(doc, "", "name", map.name, true);
     integer(doc, "", "scene", map.scene, true);
     integer(doc, "", "track", map.track, true);
+    if (number(doc, "", "fuelRunMinimumKm", map.fuelRunMinimumKm, false) &&
+        !(map.fuelRunMinimumKm >= 0.0f && map.fuelRunMinimumKm <= 100.0f))
+        problem("/fuelRunMinimumKm", "must be 0 to 100 km");
     if (const json* t = member(doc, "", "terrain", true)) map.terrain = terrain(*t, "/terrain");
     array(doc, "", "roads", true, [&](const json& e, const std::string& p) { map.roads.push_back(road(e, p)); });
     array(doc, "", "junctions", false, [&](const json& e, const std::string& p) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "scenes/maps/GatewayPlacement.h"
+#include "scenes/maps/MapLimits.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
 #include "traffic/ESGateWaySpawnSetup.h"
@@ -81,6 +82,8 @@ void checkLightZones(const RoadNetwork& net, std::vector<Problem>& out) {
 
 std::vector<Problem> validateMap(const MapData& map) {
     std::vector<Problem> out;
+    // Nothing is built or searched of a map beyond the limits.
+    if (!checkMapLimits(map, out)) return out;
     if (map.name.empty()) out.push_back({"/name", "missing map name"});
     if (map.scene < 0) out.push_back({"/scene", "missing scene index"});
     if (map.roads.empty()) out.push_back({"/roads", "a map needs at least one road"});

@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
+#include "engine/render/StaticBatch.h"
 #include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapWorldParts.h"
 #include "scenes/maps/RoadNetwork.h"
@@ -267,6 +268,9 @@ void buildTrafficPlaces(engine::Scene& scene, Object& root, const MapData& map, 
     }
 }
 
+// Metres on a side of a cell of merged scenery: a town view sees a few dozen of them.
+constexpr float StaticCellSize = 160.0f;
+
 }  // namespace
 
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
@@ -288,6 +292,15 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildTrafficLights(scene, net, world);
     buildNodes(scene, map, net, world);
     buildTrafficPlaces(scene, root, map, net, surface, world);
+    // The scenery that never moves nor hides, merged into a few meshes per cell: the
+    // roads, buildings and props, and the light poles (not their lamps, which switch).
+    std::vector<Object*> still;
+    for (const char* name : {"Roads", "Buildings", "Trees", "Street Furniture"})
+        if (Object* o = root.findChild(name)) still.push_back(o);
+    std::vector<engine::MeshRenderer*> renderers = engine::staticRenderers(still);
+    for (const auto& head : world.trafficLights)
+        if (auto* pole = head->getComponent<engine::MeshRenderer>()) renderers.push_back(pole);
+    engine::batchStatic(scene, renderers, StaticCellSize, &root);
     return world;
 }
 

@@ -18,14 +18,14 @@ using engine::Material;
 using engine::Vec3;
 
 constexpr float ScreenWidth = 0.19f, ScreenHeight = 0.11f;
-// From the cluster's centre: across to the middle of the dash and up on its top, where the
-// on-screen pedals and selector leave it in view, a little nearer the driver so its turned
-// face clears the dash's rear face.
-const Vec3 OffsetFromCluster{0.40f, 0.11f, -0.02f};
+// From the cluster's centre: straight up on the cluster's hood, in the driver's line of
+// sight. The middle of the view is the one place the on-screen controls leave free in
+// every layout (wheel, pedals and selector fill both bottom corners).
+const Vec3 OffsetFromCluster{0.0f, 0.155f, 0.02f};
 // Where the cluster sits relative to the wheel, for a car built without one.
 const Vec3 ClusterFromWheel{0.0f, 0.115f, 0.085f};
 constexpr float TiltDegrees = 14.0f;  // leans back like the cluster's faces
-constexpr float TurnDegrees = 15.0f;  // its face turned towards the driver's seat on the left
+constexpr float TurnDegrees = 0.0f;  // straight ahead of the driver, facing the seat
 
 // Image uvs, v = 0 along the top edge, so the map reads the right way up.
 std::shared_ptr<engine::Mesh> displayMesh() {

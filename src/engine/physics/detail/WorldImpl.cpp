@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/WheelState.h"
 
 namespace engine::detail {
@@ -94,7 +95,7 @@ WorldImpl::WorldImpl(PhysicsWorld& w) : self(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<BulletWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(btVector3(0, -9.81f, 0));
     filter = std::make_unique<LayerFilter>(*this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());

@@ -1,0 +1,46 @@
+#include "engine/core/FrameStats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched) {
+    if (sceneSwitched) skipping_ = SwitchFrames;
+    if (skipping_ > 0) {
+        --skipping_;
+        ++leftOut_;
+        return;
+    }
+    if (!std::isfinite(seconds) || seconds < 0.0) return;
+    times_.push_back(seconds * 1000.0);
+    drawCalls_ += double(drawCalls);
+}
+
+void FrameStats::clear() { *this = FrameStats{}; }
+
+double FrameStats::percentileMs(double p) const {
+    if (times_.empty()) return 0.0;
+    std::vector<double> sorted = times_;
+    std::sort(sorted.begin(), sorted.end());
+    // Nearest rank: the smallest time at least p percent of the frames stay within.
+    const double rank = std::ceil(std::clamp(p, 0.0, 100.0) / 100.0 * double(sorted.size()));
+    const size_t i = rank < 1.0 ? 0 : size_t(rank) - 1;
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+double FrameStats::meanDrawCalls() const { return times_.empty() ? 0.0 : drawCalls_ / double(times_.size()); }
+
+std::string FrameStats::summary() const {
+    const double median = percentileMs(50.0);
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%zu frames: median %.2f ms (%.0f fps), 95th %.2f ms, 99th %.2f ms, worst %.2f ms; "
+                  "%.0f draw calls per frame; %zu scene-switch frames left out",
+                  times_.size(), median, median > 0.0 ? 1000.0 / median : 0.0, percentileMs(95.0), percentileMs(99.0),
+                  percentileMs(100.0), meanDrawCalls(), leftOut_);
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Frame times and draw calls over a run, for the run's closing log line and the benchmarks:
+// median, 95th and 99th percentile frame times and the mean draw calls of the steady frames.
+// The frames around a scene switch (the build's hand-over and the first uploads of the new
+// scene) are left out, since they say nothing about how the scene runs.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameStats {
+public:
+    // Frames left out from a scene switch on, that one included.
+    static constexpr int SwitchFrames = 3;
+
+    // One frame: its wall time, its draw calls, and whether the scene changed in it.
+    void add(double seconds, int drawCalls, bool sceneSwitched);
+    void clear();
+
+    size_t steadyFrames() const { return times_.size(); }
+    size_t leftOut() const { return leftOut_; }
+    // The p-th percentile (0..100) of the steady frame times in milliseconds; 0 without frames.
+    double percentileMs(double p) const;
+    double meanDrawCalls() const;
+    // "N frames: median A ms (B fps), 95th C ms, 99th D ms, worst E ms; K draw calls per
+    // frame; L scene-switch frames left out".
+    std::string summary() const;
+
+private:
+    std::vector<double> times_;  // ms
+    double drawCalls_ = 0.0;
+    size_t leftOut_ = 0;
+    int skipping_ = 0;
+};
+
+}  // namespace engine

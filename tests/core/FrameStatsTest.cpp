@@ -1,0 +1,41 @@
+// The run's closing frame figures: percentiles by nearest rank over the steady frames,
+// with the frames of a scene switch left out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/FrameStats.h"
+
+using engine::FrameStats;
+
+TEST(FrameStats, PercentilesOfTheSteadyFramesOnly) {
+    FrameStats s;
+    // A scene switch: its frame and the next ones are uploads, left out however slow.
+    s.add(0.5, 900, true);
+    for (int i = 1; i < FrameStats::SwitchFrames; ++i) s.add(0.4, 900, false);
+    for (int i = 1; i <= 100; ++i) s.add(double(i) / 1000.0, 100, false);  // 1..100 ms
+    EXPECT_EQ(s.steadyFrames(), 100u);
+    EXPECT_EQ(s.leftOut(), size_t(FrameStats::SwitchFrames));
+    EXPECT_DOUBLE_EQ(s.percentileMs(50), 50.0);
+    EXPECT_DOUBLE_EQ(s.percentileMs(95), 95.0);
+    EXPECT_DOUBLE_EQ(s.percentileMs(99), 99.0);
+    EXPECT_DOUBLE_EQ(s.percentileMs(100), 100.0);
+    EXPECT_DOUBLE_EQ(s.meanDrawCalls(), 100.0);
+    // A later switch leaves its frames out too.
+    s.add(2.0, 5000, true);
+    EXPECT_EQ(s.steadyFrames(), 100u);
+    EXPECT_NE(s.summary().find("median 50.00 ms (20 fps), 95th 95.00 ms, 99th 99.00 ms"), std::string::npos)
+        << s.summary();
+}
+
+TEST(FrameStats, EmptyAndBadTimesReadAsNothing) {
+    FrameStats s;
+    EXPECT_EQ(s.percentileMs(50), 0.0);
+    EXPECT_EQ(s.meanDrawCalls(), 0.0);
+    s.add(std::nan(""), 10, false);
+    s.add(-1.0, 10, false);
+    EXPECT_EQ(s.steadyFrames(), 0u);
+    s.add(0.016, 10, false);
+    EXPECT_DOUBLE_EQ(s.percentileMs(99), 16.0);
+    EXPECT_DOUBLE_EQ(s.percentileMs(-5), 16.0);
+}
