@@ -98,6 +98,7 @@ void AudioSource::play() {
     if (!clip) return;
     join();
     wanted_ = true;
+    motion_.reset();
     // A spatial source waits for syncAll to hand it one of the shared voices.
     if (!spatial) voice(params());
 }
@@ -172,7 +173,8 @@ void AudioSource::syncAll() {
     static std::vector<Candidate> spatialWanted;
     spatialWanted.clear();
     for (AudioSource* s : activeSources()) {
-        if (s->spatial) s->motion_.update(s->transform().position(), gameDt);
+        // Only a playing source needs its speed; play() starts the measure afresh.
+        if (s->spatial && s->wanted_) s->motion_.update(s->transform().position(), gameDt);
         if (!s->spatial || !s->wanted_) {
             s->sync();
             continue;
