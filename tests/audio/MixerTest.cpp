@@ -213,3 +213,31 @@ TEST_F(MixerTest, AnUnfocusedWindowIsSilentUnlessThePlayerWantsItHeard) {
     engine::Audio::setWindowFocused(true);
     engine::Audio::setMuteWhenUnfocused(true);
 }
+
+TEST_F(MixerTest, AFullMixerGivesAnImportantSoundTheSlotOfTheQuietestLesserOne) {
+    std::vector<AudioMixer::Voice> voices;
+    AudioMixer::Params ambient;
+    ambient.loop = true;
+    ambient.priority = 200;
+    for (int i = 0; i < AudioMixer::kMaxVoices; ++i) {
+        ambient.volume = i == 7 ? 0.001f : 0.01f;  // one quieter than the rest
+        voices.push_back(AudioMixer::play(constantClip(0.01f, 44100), ambient));
+        ASSERT_TRUE(voices.back().valid());
+    }
+    AudioMixer::Params horn;
+    horn.priority = 10;
+    horn.loop = true;
+    const auto h = AudioMixer::play(constantClip(0.5f, 44100, "horn"), horn);
+    ASSERT_TRUE(h.valid()) << "the horn matters more than an ambience bed";
+    EXPECT_EQ(h.slot, voices[7].slot) << "it took the quietest one's place";
+    EXPECT_FALSE(AudioMixer::isPlaying(voices[7]));
+    EXPECT_TRUE(AudioMixer::isPlaying(voices[6]));
+
+    engine::log::Capture logs;
+    AudioMixer::Params lesser;
+    lesser.priority = 250;
+    EXPECT_FALSE(AudioMixer::play(constantClip(0.5f, 100, "lesser"), lesser).valid()) << "nothing gives way to it";
+    AudioMixer::Params equal = ambient;
+    EXPECT_FALSE(AudioMixer::play(constantClip(0.5f, 100, "equal"), equal).valid()) << "nor to an equal";
+    EXPECT_TRUE(logs.contains("voices busy", "audio"));
+}
