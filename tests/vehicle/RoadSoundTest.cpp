@@ -33,7 +33,8 @@ protected:
         car = scene.addCar(cartest::plainCar(), 0, o);
         sound = &RoadSound::addTo(*car.object, *car.controller);
         sound->surfaceOf = [](const engine::Collider* c) {
-            return c && c->object().name == "Grass" ? RoadSurface::Grass : RoadSurface::Road;
+            if (c && c->object().name == "Grass") return RoadSurface::Grass;
+            return c && c->object().name == "Kerb" ? RoadSurface::Kerb : RoadSurface::Road;
         };
     }
     bool started(const char* clip) const {
@@ -54,9 +55,10 @@ protected:
 
 }  // namespace
 
-TEST_F(RoadSoundTest, RumbleAndWindGrowWithTheSpeedAndGrassSoundsSofter) {
-    scene.box({0, -0.5f, 700.0f}, {200.0f, 1.0f, 1600.0f});  // road up to z 1500, grass after
-    engine::Object& grass = scene.box({0, -0.5f, 1750.0f}, {200.0f, 1.0f, 500.0f});
+TEST_F(RoadSoundTest, RumbleAndWindGrowWithTheSpeedAndGrassSoundsSofterThanAKerb) {
+    scene.box({0, -0.5f, 700.0f}, {200.0f, 1.0f, 1600.0f});  // road up to z 1500, a kerb, then grass
+    scene.box({0, -0.5f, 1515.0f}, {200.0f, 1.0f, 30.0f}).name = "Kerb";
+    engine::Object& grass = scene.box({0, -0.5f, 1780.0f}, {200.0f, 1.0f, 500.0f});
     grass.name = "Grass";
     addCar();
     scene.run(1.0);
@@ -69,9 +71,19 @@ TEST_F(RoadSoundTest, RumbleAndWindGrowWithTheSpeedAndGrassSoundsSofter) {
     EXPECT_GT(sound->wind->volume, 4.0f * std::max(windSlow, 0.01f)) << "wind rises steeply with speed";
     EXPECT_EQ(sound->surface(), RoadSurface::Road);
     const float roadPitch = sound->rumble->pitch / (0.6f + car.speedKph() / 3.6f / 35.0f);
-    // Hold the speed onto the grass.
+    // Hold the speed over the kerb onto the grass.
     car.driver->throttle = 0.3f;
-    for (int i = 0; i < 60 * 30 && sound->surface() != RoadSurface::Grass; ++i) scene.run(1.0 / 60.0);
+    float kerbPitch = 0.0f, kerbVolume = 0.0f;
+    const float roadVolume = sound->rumble->volume;
+    for (int i = 0; i < 60 * 30 && sound->surface() != RoadSurface::Grass; ++i) {
+        scene.run(1.0 / 60.0);
+        if (sound->surface() == RoadSurface::Kerb) {
+            kerbPitch = std::max(kerbPitch, sound->rumble->pitch / (0.6f + car.speedKph() / 3.6f / 35.0f));
+            kerbVolume = std::max(kerbVolume, sound->rumble->volume);
+        }
+    }
+    EXPECT_GT(kerbPitch, 1.2f * roadPitch) << "a kerb buzzes higher";
+    EXPECT_GT(kerbVolume, 1.2f * roadVolume) << "and louder";
     ASSERT_EQ(sound->surface(), RoadSurface::Grass) << "the car reached the grass at z " << car.object->transform().position().z;
     EXPECT_LT(sound->rumble->pitch / (0.6f + car.speedKph() / 3.6f / 35.0f), 0.8f * roadPitch) << "grass rumbles lower";
     EXPECT_LT(sound->rumble->cutoff, 1500.0f) << "and duller";
