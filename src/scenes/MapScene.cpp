@@ -6,6 +6,7 @@
 #include "challenges/ChallengesManager.h"
 #include "challenges/GasRefillMenu.h"
 #include "challenges/MapTriggerPoints.h"
+#include "camera/Ambience.h"
 #include "camera/DayNightSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -316,6 +317,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     scene.createObject("Starter").addComponent<state::Starter>();
     engine::Object& sun = addSun(scene);
     camera::addDayNight(scene, &sun);
+    camera::addAmbience(scene);
     const maps::MapWorld world = maps::buildMapWorld(scene, *map);
 
     vehicle::CarSpawner& spawner = addSpawner(scene, world);

@@ -11,6 +11,7 @@
 #include "menus/OptionsMenu.h"
 #include "scenes/ControlsPanel.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SoundOptionsPage.h"
 #include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
@@ -121,6 +122,7 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             controls, &menus::ControlsMenu::open);
     onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -36, 260, 72), "BACK", ButtonDark, 30.0f),
             menu, &menus::OptionsMenu::goBack);
+    buildSoundOptionsPage(c, menu.click.get(), 110, CardW, 340);
     return out;
 }
 

@@ -156,6 +156,10 @@ inline constexpr std::string_view steeringSensitivity = "steeringSensitivity";  
 inline constexpr std::string_view Resolution = "Resolution";                    // int: quality choice 0..2
 inline constexpr std::string_view TrafficDensity = "TrafficDensity";            // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
 inline constexpr std::string_view PedestrianDensity = "PedestrianDensity";      // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
+inline constexpr std::string_view VolumeMaster = "VolumeMaster";                // float: 0..1; missing = 1
+inline constexpr std::string_view VolumeEffects = "VolumeEffects";              // float: 0..1; missing = 1
+inline constexpr std::string_view VolumeAmbience = "VolumeAmbience";            // float: 0..1; missing = 1
+inline constexpr std::string_view PlayInBackground = "PlayInBackground";        // int: 1 heard without the focus; missing = 0 (muted)
 // The controls page's bindings, per action index (state/ControlBindings.h); missing = default.
 inline constexpr Family bindKey{"BindKey"};  // text: key name ("W", "Space")
 inline constexpr Family bindPad{"BindPad"};  // text: pad input name ("A", "TriggerRight", "StickLeft"), "None"

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Quality.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/TextMesh3D.h"
@@ -213,3 +215,60 @@ TEST_F(OptionsMenuTest, PlatesShowTheStoredPlate) {
 }
 
 }  // namespace
+
+// The sound page: each slider stores its volume and the mix follows at once; the background
+// choice flips between muted and playing; a later scene starts with what was stored.
+TEST_F(OptionsMenuTest, SoundPageStoresTheVolumesAndTheMixFollows) {
+    openOptions();
+    EXPECT_EQ(scene().find("Page Sound"), nullptr) << "the sound page waits for its button";
+    tap("OptionsMenuSound");
+    ASSERT_TRUE(object("Page Sound").activeSelf());
+    EXPECT_EQ(object("MASTER VOLUME Value").getComponent<engine::ui::Text>()->text, "100%") << "a new save plays at full volume";
+
+    struct Case {
+        const char* slider;
+        std::string_view key;
+        float value;
+    };
+    const Case cases[] = {{"MASTER VOLUME", keys::VolumeMaster, 0.5f}, {"EFFECTS", keys::VolumeEffects, 0.25f},
+                          {"AMBIENCE", keys::VolumeAmbience, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        object(c.slider).getComponent<engine::ui::Slider>()->setValue(c.value);
+        EXPECT_FLOAT_EQ(store->getFloat(c.key), c.value);
+        EXPECT_EQ(object(std::string(c.slider) + " Value").getComponent<engine::ui::Text>()->text,
+                  std::to_string(int(c.value * 100)) + "%");
+    }
+    // A steady effect is heard at master × effects; an ambience bed not at all.
+    using engine::AudioMixer;
+    auto dc = engine::AudioClip::make("dc", std::vector<float>(44100, 0.8f));
+    AudioMixer::Params effect;
+    effect.loop = true;
+    auto v = AudioMixer::play(dc, effect);
+    std::vector<float> out(2 * 2048);
+    AudioMixer::mix(out.data(), 2048);
+    EXPECT_NEAR(out[2 * 2000], 0.8f * 0.5f * 0.25f, 1e-4f);
+    AudioMixer::stop(v);
+    AudioMixer::Params bed = effect;
+    bed.bus = AudioMixer::Bus::Ambience;
+    v = AudioMixer::play(dc, bed);
+    AudioMixer::mix(out.data(), 2048);
+    EXPECT_EQ(out[2 * 2000], 0.0f);
+    AudioMixer::stop(v);
+
+    EXPECT_TRUE(engine::Audio::muteWhenUnfocused()) << "muted in the background unless chosen";
+    tap("IN BACKGROUND");
+    EXPECT_EQ(store->getInt(keys::PlayInBackground), 1);
+    EXPECT_FALSE(engine::Audio::muteWhenUnfocused());
+    EXPECT_EQ(object("Choice").getComponent<engine::ui::Text>()->text, "PLAYING");
+
+    // The next scene starts with the stored volumes, whatever the mixer held.
+    AudioMixer::setMasterVolume(1.0f);
+    start(scenes::buildMenu);
+    eng.runFrames(2);
+    EXPECT_FLOAT_EQ(AudioMixer::masterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(AudioMixer::busVolume(AudioMixer::Bus::Effects), 0.25f);
+    EXPECT_FALSE(engine::Audio::muteWhenUnfocused());
+    engine::Audio::setMuteWhenUnfocused(true);
+    AudioMixer::reset();
+}

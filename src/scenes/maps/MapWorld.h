@@ -57,6 +57,11 @@ struct MapWorld {
 
 // Tag on every zone trigger the map places (gas, challenge, parking).
 inline constexpr const char* MapTriggerTag = "MapTrigger";
+// Names of the ground a wheel can stand on besides the road: the open terrain, and the
+// kerbs with the pavement corners of junctions.
+inline constexpr const char* TerrainName = "Terrain";
+inline constexpr const char* KerbsName = "Kerbs";
+inline constexpr const char* CornersName = "Corners";
 
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map);
 

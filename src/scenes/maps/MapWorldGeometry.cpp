@@ -319,7 +319,7 @@ Object& meshObject(engine::Scene& scene, const char* name, Object* parent, MeshB
 }
 
 void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, const RoadNetwork& net, MapWorld& world) {
-    Object& t = scene.createObject("Terrain", &root);
+    Object& t = scene.createObject(TerrainName, &root);
     t.transform().localPosition = {g.origin.x, 0.0f, g.origin.y};
     auto& hf = t.addComponent<engine::HeightfieldCollider>();
     hf.width = g.width;
@@ -389,7 +389,7 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
                 else strip(side, inner, outer, 0.0f);
             }
         }
-        meshObject(scene, "Kerbs", &ro, side, true);
+        meshObject(scene, KerbsName, &ro, side, true);
 
         // Markings: edge lines, a dashed centre line (double yellow on wide roads), lane dividers.
         MeshBuilder marks;
@@ -428,7 +428,7 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         mb.flatPolygon(ring, Up);
         Object& floor = meshObject(scene, ("Junction " + std::to_string(j)).c_str(), &roads, mb, true);
         MeshBuilder pavements;
-        if (cornerPavements(pavements, info, arms[j])) meshObject(scene, "Corners", &floor, pavements, true);
+        if (cornerPavements(pavements, info, arms[j])) meshObject(scene, CornersName, &floor, pavements, true);
     }
 }
 
