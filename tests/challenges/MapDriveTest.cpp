@@ -3,11 +3,17 @@
 // pay button; and a map file that does not load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <filesystem>
 #include <memory>
 
+#include "challenges/ChallengeNames.h"
 #include "challenges/ChallengesManager.h"
+#include "challenges/DragRaceChallenge.h"
 #include "challenges/GasRefillMenu.h"
 #include "challenges/MapTriggerPoints.h"
 #include "challenges/MapFile.h"
@@ -36,7 +42,9 @@
 
 namespace {
 
+using challenges::ChallengesManager;
 using challenges::MapTriggerPoints;
+namespace codes = challenges::codes;
 
 class MapDrive : public ::testing::Test {
 protected:
@@ -178,6 +186,87 @@ TEST_F(MapDrive, FromTheMenuIntoTheGasStationAndRefuel) {
     EXPECT_EQ(store->getInt(keys::GasRefill), 0);
     EXPECT_EQ(store->getInt(keys::Fuel), 1);
     EXPECT_EQ(menu->gasFillValue->text, "Filling up...");
+}
+
+// A new player's first minutes, through the real screens: the intro, the menu's DRIVE and
+// PLAY, a short drive to the challenge zone nearest the start (a right turn away), a stop
+// there, DRAG RACE and START, and the race flat out from GO. The first end panel comes
+// well within two minutes of game time.
+TEST_F(MapDrive, AFirstLaunchReachesAChallengesEndPanelWithinTwoMinutes) {
+    store->setInt(keys::TrafficDensity, 0);  // the drive to the zone does not wait for traffic
+    store->setInt(keys::Steering, 2);        // steered through the tilt input, as a phone is
+    int frames = 0;
+    auto step = [&] {
+        eng.frame(1.0f / 60.0f);
+        ++frames;
+    };
+    auto until = [&](const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60.0) && !done(); ++i) step();
+        return done();
+    };
+    ASSERT_TRUE(eng.scenes().loadAsync(0));
+    ASSERT_TRUE(until([&] { return eng.scenes().activeIndex() == 1; }, 30.0)) << "the intro leads to the menu";
+    until([] { return false; }, 1.0);
+    clickNamed(scenes::menunames::DriveButton);
+    until([] { return false; }, 1.0);
+    clickNamed(scenes::menunames::PlayButton);
+    ASSERT_TRUE(until([&] { return eng.scenes().activeIndex() == 2; }, 20.0));
+    until([] { return false; }, 0.5);
+
+    // East along the avenue, right into Street -40, and stop in the zone 40 m down it.
+    engine::Object* car = scene().findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    auto* cm = scene().findComponent<ChallengesManager>(true);
+    ASSERT_NE(cm, nullptr);
+    const engine::Vec2 route[] = {{-44.0f, -1.75f}, {-41.9f, -40.0f}};
+    int leg = 0;
+    bool throttle = false, brake = false;
+    auto press = [](engine::Key k, bool& held, bool want) {
+        if (held != want) engine::InputModule::injectKey(k, held = want);
+    };
+    const bool stopped = until(
+        [&] {
+            const engine::Vec3 p = car->transform().position(), fw = car->transform().forward();
+            const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
+            if (leg == 0 && glm::length(to) < 6.0f) leg = 1;
+            const float err = std::atan2(fw.x * to.y - fw.z * to.x, fw.x * to.x + fw.z * to.y);
+            float x = std::clamp(-2.0f * err, -1.0f, 1.0f) / 1.6f;
+            engine::InputModule::injectAcceleration({std::fabs(x) < 0.045f ? 0.0f : x, 0.0f, -1.0f});
+            const float v = engine::prefs().getFloat(keys::CarSpeed);
+            const float target = leg == 0 ? 6.0f : (glm::length(to) > 8.0f ? 5.0f : 0.0f);
+            press(engine::Key::W, throttle, v < target - 0.5f);
+            press(engine::Key::S, brake, target == 0.0f || v > target + 2.0f);
+            return cm->challengeMenu->isOn();
+        },
+        60.0);
+    press(engine::Key::W, throttle, false);
+    press(engine::Key::S, brake, false);
+    engine::InputModule::injectAcceleration({0.0f, 0.0f, -1.0f});
+    ASSERT_TRUE(stopped) << "the zone's menu opened";
+    until([] { return false; }, 0.5);
+    clickNamed(std::string(challenges::challengeName(codes::DragRace)).c_str());
+    until([] { return false; }, 0.3);
+    click(*cm->goBtn);
+
+    // The map reloads with the race; W down from GO to the end panel.
+    auto* race = static_cast<challenges::DragRaceChallenge*>(nullptr);
+    ASSERT_TRUE(until(
+        [&] {
+            if (eng.scenes().activeIndex() != 2 || !scene().findComponent<challenges::DragRaceChallenge>(false)) return false;
+            race = scene().findComponent<challenges::DragRaceChallenge>(false);
+            return true;
+        },
+        10.0));
+    ASSERT_TRUE(until([&] { return race->raceStart; }, 15.0)) << "the countdown ran to GO";
+    key(engine::Key::W, true);
+    const bool ended = until([&] { return race->dragAnim && race->dragAnim->isOn(); }, 60.0);
+    key(engine::Key::W, false);
+    ASSERT_TRUE(ended) << "the race's end panel came";
+    const double seconds = frames / 60.0;
+    std::printf("first end panel after %.1f s of game time\n", seconds);
+    EXPECT_LT(seconds, 120.0);
+    engine::Time::setScale(1.0f);
+    engine::Audio::setVolume(1.0f);
 }
 
 TEST_F(MapDrive, ABrokenMapLogsItsProblemsAndReturnsToTheMenu) {
