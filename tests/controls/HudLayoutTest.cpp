@@ -99,6 +99,31 @@ TEST_P(HudLayout, CameraButtonCyclesTheViewsAndNothingCoversTheDashScreen) {
     }
 }
 
+// Every control a thumb can reach is clear of every other: a touch meant for one never lands
+// on its neighbour.
+TEST_P(HudLayout, NoControlCoversAnother) {
+    store().setInt(keys::Steering, GetParam().steering);
+    store().setInt(keys::LR, GetParam().lr);
+    store().setInt(keys::Pedals, GetParam().pedals);
+    buildPlayerCar(200.0f);
+    buildHud();
+    startScene();
+    eng.runFor(0.5);
+    scene().system<engine::ui::UiSystem>().layout();
+    std::vector<engine::ui::Selectable*> controls;
+    for (engine::ui::Selectable* c : hud.canvas->object().getComponentsInChildren<engine::ui::Selectable>())
+        if (c->object().activeInHierarchy()) controls.push_back(c);
+    ASSERT_GT(controls.size(), 5u);
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            engine::Object& a = controls[i]->object();
+            engine::Object& b = controls[j]->object();
+            if (a.isChildOf(&b) || b.isChildOf(&a)) continue;  // one control's own parts
+            EXPECT_FALSE(overlap(engine::ui::rectOf(a).screenRect(), engine::ui::rectOf(b).screenRect()))
+                << a.name << " and " << b.name;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, HudLayout,
                          ::testing::Values(HudCase{0, 0, 0}, HudCase{0, 0, 1}, HudCase{0, 1, 0}, HudCase{0, 1, 1},
                                            HudCase{1, 0, 0}, HudCase{1, 0, 1}, HudCase{1, 1, 0}, HudCase{1, 1, 1}));
