@@ -233,11 +233,16 @@ doc = {
     "buildings": buildings, "trees": trees, "furniture": furniture,
     "gasStation": {"position": [80, -42], "heading": 0, "pumps": 4,
                    "zone": {"position": [0, 0], "size": [26, 3, 9]}},
-    # Three challenge zones spread over the town, the first a right turn from the start (the
-    # fuel and distance runs start there too); the parking zone just behind the parking start.
-    "zones": [{"kind": "challenge", "position": [-40, -40], "yaw": 0, "size": [10, 3, 12]},
-              {"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
-              {"kind": "challenge", "position": [-160, 80], "size": [12, 3, 10]},
+    # Three challenge zones spread over the town, the first a right turn from the start; the
+    # parking zone just behind the parking start.
+    # Each challenge zone's fuel and distance runs start just past it, in the lane the car
+    # stopped in.
+    "zones": [{"kind": "challenge", "position": [-40, -40], "yaw": 0, "size": [10, 3, 12],
+               "start": {"position": [-41.9, -56], "heading": 180}},
+              {"kind": "challenge", "position": [160, -160], "size": [12, 3, 10],
+               "start": {"position": [144, -158.1], "heading": 270}},
+              {"kind": "challenge", "position": [-160, 80], "size": [12, 3, 10],
+               "start": {"position": [-176, 81.9], "heading": 270}},
               {"kind": "parking", "position": [-140, -160], "size": [12, 3, 10]}],
     "starts": [{"kind": "normal", "position": [-70, lanes_e[0]], "heading": 90},
                {"kind": "race", "position": [-100, lanes_e[0]], "heading": 90},

@@ -124,6 +124,8 @@ void ChallengesManager::setChallengeInfo() {
 
 void ChallengesManager::pressStart() {
     engine::prefs().setInt(keys::ChallengeType, chNr);
+    // The runs that start at the normal start point start by this zone instead.
+    engine::prefs().setInt(keys::ChallengeZone, openedInZone);
     // A start pressed while the game is frozen must still reach the reload.
     engine::Time::setScale(1.0f);
     loadScene(scene().buildIndex);

@@ -47,6 +47,7 @@ public:
     engine::Ref<engine::ui::Text> infoText;
     engine::Ref<engine::Object> goBtn;
     int chNr = 0;
+    int openedInZone = 0;  // the challenge zone whose stop opened the menu (1-based), 0: none
     std::array<std::string, 6> challengesInfo;
     engine::Ref<engine::Object> loadMenu;
     engine::Ref<engine::ui::PanelAnimator> parkAnim;

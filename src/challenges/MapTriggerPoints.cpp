@@ -72,7 +72,10 @@ void MapTriggerPoints::openMenu() {
         if (GasRefillMenu* g = gasMenu.get()) g->OnOpenGasMenu();
         break;
     case ItemType::challenge:
-        if (ChallengesManager* c = cm.get()) c->openChallengeMenu();
+        if (ChallengesManager* c = cm.get()) {
+            c->openedInZone = zoneNumber;
+            c->openChallengeMenu();
+        }
         break;
     case ItemType::parking:
         if (ChallengesManager* c = cm.get()) c->openParkingMenu();

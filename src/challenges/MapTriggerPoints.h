@@ -27,6 +27,7 @@ public:
     engine::Ref<ChallengesManager> cm;
     engine::Ref<engine::Object> triggerTxt;
     ItemType itemType = ItemType::gas;
+    int zoneNumber = 0;  // a challenge zone's 1-based place among the map's challenge zones
 
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

@@ -77,19 +77,22 @@ vehicle::CarSpawner& addSpawner(engine::Scene& scene, const maps::MapWorld& worl
     spawner.posRace = world.startRace;
     spawner.posDragRace = world.startDrag;
     spawner.posParking = world.startParking;
+    for (const maps::ZoneObject& z : world.zones)
+        if (z.kind == maps::ZoneData::Kind::Challenge) spawner.zoneStarts.push_back(z.start);
     // The car stays at the top of the scene: the views and the traffic look for it there.
     spawner.notChild = true;
     return spawner;
 }
 
-void addZone(engine::Object& zoneObject, MapTriggerPoints::ItemType kind, challenges::ChallengesManager& cm,
-             challenges::GasRefillMenu& gas, engine::Object& prompt) {
+MapTriggerPoints& addZone(engine::Object& zoneObject, MapTriggerPoints::ItemType kind, challenges::ChallengesManager& cm,
+                          challenges::GasRefillMenu& gas, engine::Object& prompt) {
     auto& zone = zoneObject.addComponent<MapTriggerPoints>();
     zone.itemType = kind;
     zone.cm = cm;
     zone.gasMenu = gas;
     zone.triggerTxt = prompt;
     cm.notInChallenges.push_back(zoneObject);
+    return zone;
 }
 
 // The activities this map's data supports, and the objects each one switches on.
@@ -131,13 +134,15 @@ engine::Object& addActivities(engine::Scene& scene, const maps::MapData& map, co
                 hud::addZonePrompt(prompts, "Gas Prompt", "STOP HERE TO REFUEL"));
     else
         engine::log::warn("map", "'" + map.file + "' has no gas station");
+    int challengeZones = 0;
     for (const maps::ZoneObject& z : world.zones) {
         if (!z.object) continue;
         const bool parking = z.kind == maps::ZoneData::Kind::Parking;
-        addZone(*z.object, parking ? MapTriggerPoints::ItemType::parking : MapTriggerPoints::ItemType::challenge, cm,
-                gas,
-                hud::addZonePrompt(prompts, parking ? "Parking Prompt" : "Challenge Prompt",
-                                   parking ? "STOP HERE FOR THE PARKING CHALLENGE" : "STOP HERE FOR CHALLENGES"));
+        MapTriggerPoints& zone = addZone(
+            *z.object, parking ? MapTriggerPoints::ItemType::parking : MapTriggerPoints::ItemType::challenge, cm, gas,
+            hud::addZonePrompt(prompts, parking ? "Parking Prompt" : "Challenge Prompt",
+                               parking ? "STOP HERE FOR THE PARKING CHALLENGE" : "STOP HERE FOR CHALLENGES"));
+        if (!parking) zone.zoneNumber = ++challengeZones;
     }
     return traffic;
 }

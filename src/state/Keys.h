@@ -136,6 +136,7 @@ inline constexpr std::string_view XP = "XP";                        // float: ex
 inline constexpr std::string_view Level = "Level";                  // float: level last stored by the main menu
 inline constexpr std::string_view ADS = "ADS";                      // int: no-advertisements bought
 inline constexpr std::string_view ChallengeType = "ChallengeType";  // int: running challenge, 0 = free drive
+inline constexpr std::string_view ChallengeZone = "ChallengeZone";  // int: 1-based challenge zone START was pressed in, 0 = none
 inline constexpr Family socialBonus{"SocialBonus"};                 // int: that link's bonus was paid
 inline constexpr Family highScoreConsLow{"HighScoreConsLow"};       // float: lowest l/100 km, 0 = none
 inline constexpr Family highScoreConsHigh{"HighScoreConsHigh"};     // float: highest l/100 km, 0 = none

@@ -13,6 +13,7 @@ namespace vehicle {
 namespace {
 
 // Challenge codes that have a start point of their own.
+constexpr int FreeDrive = 0;
 constexpr int CheckpointRace = 1;
 constexpr int DragRace = 2;
 constexpr int Parking = 7;
@@ -48,7 +49,13 @@ engine::Object* CarSpawner::startPointFor(int challengeType) const {
     case CheckpointRace: point = posRace.get(); break;
     case DragRace: point = posDragRace.get(); break;
     case Parking: point = posParking.get(); break;
-    default: return spawnPosition.get();
+    case FreeDrive: return spawnPosition.get();
+    default: {
+        const int zone = engine::prefs().getInt(keys::ChallengeZone);
+        if (zone >= 1 && zone <= int(zoneStarts.size()))
+            if (engine::Object* own = zoneStarts[size_t(zone - 1)].get()) return own;
+        return spawnPosition.get();
+    }
     }
     if (!point) {
         engine::log::warn("spawner", "no start point for challenge " + std::to_string(challengeType) +
@@ -117,6 +124,7 @@ void CarSpawner::remapRefs(const engine::CloneMap& map) {
     map.remap(posRace);
     map.remap(posDragRace);
     map.remap(posParking);
+    for (auto& s : zoneStarts) map.remap(s);
     map.remap(click);
 }
 

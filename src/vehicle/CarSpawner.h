@@ -25,6 +25,9 @@ public:
     bool notChild = false;
     bool multiSpawners = false;
     engine::Ref<engine::Object> posRace, posDragRace, posParking;
+    // The challenge zones' own start points, by zone number - 1 (unset where a zone has none):
+    // the fuel and distance runs start at the one START was pressed in.
+    std::vector<engine::Ref<engine::Object>> zoneStarts;
     bool Rndm = false;
     int randSpawn = 0;
     bool hasAudio = false;

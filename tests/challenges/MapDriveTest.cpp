@@ -13,6 +13,7 @@
 
 #include "challenges/ChallengeNames.h"
 #include "challenges/ChallengesManager.h"
+#include "challenges/ConsumptionChallenge.h"
 #include "challenges/DragRaceChallenge.h"
 #include "challenges/GasRefillMenu.h"
 #include "challenges/MapTriggerPoints.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/UiSystem.h"
 #include "scenes/BuildList.h"
 #include "scenes/MapScene.h"
+#include "scenes/maps/MapData.h"
 #include "scenes/MenuScene.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
@@ -267,6 +269,47 @@ TEST_F(MapDrive, AFirstLaunchReachesAChallengesEndPanelWithinTwoMinutes) {
     EXPECT_LT(seconds, 120.0);
     engine::Time::setScale(1.0f);
     engine::Audio::setVolume(1.0f);
+}
+
+// START in a challenge zone keeps the car by it: the fuel and distance runs begin at the
+// zone's own start point, whichever of the map's challenge zones the run was picked in.
+TEST_F(MapDrive, AFuelRunStartsByTheZoneItWasPickedIn) {
+    store->setInt(keys::TrafficDensity, 0);
+    const auto map = maps::loadMap(scenes::mountainCityPath());
+    ASSERT_TRUE(map);
+    int zoneNumber = 0;
+    for (const maps::ZoneData& z : map->zones) {
+        if (z.kind != maps::ZoneData::Kind::Challenge) continue;
+        ++zoneNumber;
+        SCOPED_TRACE(zoneNumber);
+        ASSERT_TRUE(z.start);
+        store->setInt(keys::ChallengeType, 0);
+        ASSERT_TRUE(eng.scenes().loadAsync(2));
+        ASSERT_TRUE([&] {
+            for (int i = 0; i < 60 * 20 && eng.scenes().activeIndex() != 2; ++i) eng.frame(1.0f / 60.0f);
+            return eng.scenes().activeIndex() == 2;
+        }());
+        eng.runFor(0.5);
+        MapTriggerPoints* zone = nullptr;
+        for (auto* t : scene().findComponents<MapTriggerPoints>())
+            if (t->zoneNumber == zoneNumber) zone = t;
+        ASSERT_NE(zone, nullptr);
+        scene().findWithTag("Player")->getComponent<engine::RigidBody>()->setPosition(zone->transform().position() +
+                                                                                        engine::Vec3(0.0f, 0.6f, 0.0f));
+        auto* cm = scene().findComponent<ChallengesManager>(true);
+        runUntil([&] { return cm->challengeMenu->isOn(); }, 5.0);
+        ASSERT_TRUE(cm->challengeMenu->isOn());
+        eng.runFor(0.5);
+        clickNamed(std::string(challenges::challengeName(codes::LowCons)).c_str());
+        eng.runFor(0.2);
+        click(*cm->goBtn);
+        runUntil([&] { return scene().findComponent<challenges::ConsumptionChallenge>(false) != nullptr; }, 10.0);
+        ASSERT_EQ(store->getInt(keys::ChallengeType), codes::LowCons);
+        eng.runFor(0.2);
+        const engine::Vec3 at = scene().findWithTag("Player")->transform().position();
+        EXPECT_LT(glm::distance(engine::Vec2(at.x, at.z), z.start->position), 1.5f) << "the run starts by its zone";
+    }
+    engine::Time::setScale(1.0f);
 }
 
 TEST_F(MapDrive, ABrokenMapLogsItsProblemsAndReturnsToTheMenu) {

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"point with a text height", [](json& d) { d["roads"][3]["points"][2] = {1, "high", 2}; },
                    "/roads/3/points/2", "expected [x, y, z]"},
         BrokenCase{"scene index as text", [](json& d) { d["scene"] = "two"; }, "/scene", "expected a whole number"},
+        BrokenCase{"zone start that is not an object", [](json& d) { d["zones"][0]["start"] = "here"; },
+                   "/zones/0/start", "expected an object"},
         BrokenCase{"negative fuel run distance", [](json& d) { d["fuelRunMinimumKm"] = -1; }, "/fuelRunMinimumKm",
                    "must be 0 to 100 km"},
         BrokenCase{"no race start", [](json& d) {

@@ -132,7 +132,11 @@ TEST(MapFile, ActivitiesHaveTheirPlaces) {
 TEST(MapFile, StartPointsSitInALaneFacingItsTraffic) {
     const maps::MapData& map = maptest::shippedMap();
     const maps::RoadNetwork net = maps::buildRoadNetwork(map);
-    for (const maps::StartPoint& s : map.starts) {
+    std::vector<maps::StartPoint> starts = map.starts;
+    for (const maps::ZoneData& z : map.zones)
+        if (z.start) starts.push_back(*z.start);  // the zones' own start points too
+    ASSERT_GT(starts.size(), map.starts.size()) << "the challenge zones have start points of their own";
+    for (const maps::StartPoint& s : starts) {
         const maps::GraphNode* best = nullptr;
         float bestD = 1e9f;
         const maps::Vec3 dir = maps::headingDirection(s.heading);
@@ -179,6 +183,11 @@ TEST(MapFile, ChallengeZonesStartNearTheStartAndSpreadOverTheTown) {
     EXPECT_LT(nearest, 150.0f) << "a challenge zone near the start";
     EXPECT_GT(widest, 250.0f) << "the zones spread over the town, not one corner";
     EXPECT_LT(nearestParking, 60.0f) << "the parking run starts by its zone";
+    for (const maps::ZoneData& z : map->zones)
+        if (z.kind == maps::ZoneData::Kind::Challenge) {
+            ASSERT_TRUE(z.start) << "every challenge zone starts its runs by itself";
+            EXPECT_LT(glm::distance(z.start->position, z.box.centre), 30.0f);
+        }
 }
 
 }  // namespace

@@ -106,18 +106,21 @@ struct GasStationData {
     ZoneBox zone;          // the refuel zone, relative to the station
 };
 
-struct ZoneData {
-    enum class Kind { Challenge, Parking };
-    Kind kind = Kind::Challenge;
-    ZoneBox box;
-    int track = 0;
-};
-
 struct StartPoint {
     enum class Kind { Normal, Race, Drag, Parking };
     Kind kind = Kind::Normal;
     Vec2 position{0.0f};
     float heading = 0.0f;
+};
+
+struct ZoneData {
+    enum class Kind { Challenge, Parking };
+    Kind kind = Kind::Challenge;
+    ZoneBox box;
+    int track = 0;
+    // Where the runs that start at the normal start point start instead when picked in this
+    // zone (a challenge zone's fuel and distance runs), so START keeps the car near it.
+    std::optional<StartPoint> start;
 };
 
 struct CheckpointData {

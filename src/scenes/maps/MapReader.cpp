@@ -330,6 +330,15 @@ MapData MapReader::read(const json& doc) {
         z.box = zoneBox(e, p);
         z.track = map.track;
         integer(e, p, "track", z.track, false);
+        if (const json* st = member(e, p, "start", false)) {
+            const std::string sp = at(p, "start");
+            StartPoint s;
+            if (!st->is_object()) problem(sp, "expected an object");
+            else if (vec2Member(*st, sp, "position", s.position, true)) {
+                number(*st, sp, "heading", s.heading, false);
+                z.start = s;
+            }
+        }
         map.zones.push_back(z);
     });
     array(doc, "", "starts", true, [&](const json& e, const std::string& p) {

@@ -161,19 +161,28 @@ void buildNodes(engine::Scene& scene, const MapData& map, const RoadNetwork& net
 
 void buildZonesAndStarts(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, MapWorld& world) {
     Object& zones = scene.createObject("Zones", &root);
+    Object& starts = scene.createObject("StartPoints", &root);
+    auto place = [&](Object& o, const StartPoint& s) {
+        o.transform().localPosition = {s.position.x, g.at(s.position) + 0.3f, s.position.y};
+        o.transform().localRotation = yawRotation(s.heading);
+    };
     for (const ZoneData& z : map.zones) {
         const bool challenge = z.kind == ZoneData::Kind::Challenge;
         Object& o = triggerBox(scene, challenge ? "ChallengePoint" : "ParkingPoint", &zones, z.box,
                                g.at(z.box.centre), MapTriggerTag);
         zoneMarking(scene, o, z.box.size, challenge ? Vec4(0.2f, 0.6f, 1.0f, 1.0f) : Vec4(0.2f, 0.9f, 0.4f, 1.0f));
-        world.zones.push_back({z.kind, z.track, o});
+        ZoneObject zone{z.kind, z.track, o, {}};
+        if (z.start) {
+            Object& s = scene.createObject("ZoneStart", &starts);
+            place(s, *z.start);
+            zone.start = s;
+        }
+        world.zones.push_back(zone);
     }
-    Object& starts = scene.createObject("StartPoints", &root);
     for (const StartPoint& s : map.starts) {
         static const char* names[] = {"StartNormal", "StartRace", "StartDrag", "StartParking"};
         Object& o = scene.createObject(names[int(s.kind)], &starts);
-        o.transform().localPosition = {s.position.x, g.at(s.position) + 0.3f, s.position.y};
-        o.transform().localRotation = yawRotation(s.heading);
+        place(o, s);
         engine::Ref<Object>* slot[] = {&world.startNormal, &world.startRace, &world.startDrag, &world.startParking};
         if (!*slot[int(s.kind)]) *slot[int(s.kind)] = o;
     }

@@ -24,6 +24,7 @@ struct ZoneObject {
     ZoneData::Kind kind = ZoneData::Kind::Challenge;
     int track = 0;
     engine::Ref<engine::Object> object;  // carries the trigger BoxCollider
+    engine::Ref<engine::Object> start;   // the zone's own start point, if the map gives one
 };
 
 // What the builder made, for the components that attach to it.
