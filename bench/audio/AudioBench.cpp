@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/BenchMain.h"
 #include "HeadlessRun.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -95,10 +96,7 @@ BENCHMARK(BM_Sound200)->Unit(benchmark::kMillisecond)->Iterations(600);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log::setPrintLevel(engine::log::Level::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     std::printf("voices_mixed_12_cars: %d\n", g12.mixed);
     std::printf("voices_mixed_200_cars: %d\n", g200.mixed);
     std::printf("mix_budget_share_12_cars: %.4f\n", g12.share);

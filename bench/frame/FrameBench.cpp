@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchMain.h"
 #include "HeadlessRun.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -56,10 +57,7 @@ BENCHMARK(BM_DriveFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log::setPrintLevel(engine::log::Level::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     // The car must really be driving for the figure to mean anything.
     std::printf("drive_speed_at_end_kmh: %.1f\n", gDriveSpeed * 3.6f);
     std::printf("drive_frame_ms: %.3f\n", gDriveMs);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/BenchMain.h"
 #include "HeadlessRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -91,10 +92,7 @@ BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->Iterations(1200);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log::setPrintLevel(engine::log::Level::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     std::printf("map_build_ms: %.1f\n", gBuildMs);
     std::printf("map_load_ms: %.1f\n", gLoadMs);
     std::printf("map_speed_at_end_kmh: %.1f\n", gSpeed * 3.6f);

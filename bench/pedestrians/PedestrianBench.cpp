@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/BenchMain.h"
 #include "HeadlessRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -157,10 +158,7 @@ BENCHMARK(BM_TownFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log::setPrintLevel(engine::log::Level::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     const char* names[3] = {"50", "200", "1000"};
     for (int i = 0; i < 3; ++i) std::printf("crowd_%s_ms: %.3f\n", names[i], gCrowd[i]);
     std::printf("crowd_200_budget_share: %.3f\n", gCrowd[1] / BudgetMs);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BenchMain.h"
 #include "HeadlessRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -137,10 +138,7 @@ BENCHMARK(BM_JobThreads)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log::setPrintLevel(engine::log::Level::Error);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    benchsupport::runBenchmarks(argc, argv);
     for (auto [name, f] : {std::pair{"10", &g10}, {"50", &g50}, {"200", &g200}}) {
         std::printf("traffic_%s_active_cars: %d\n", name, f->active);
         std::printf("traffic_%s_frame_ms: %.3f\n", name, f->frameMs);

@@ -98,10 +98,9 @@ TEST_P(FuelRunDriving, LandsInItsBand) {
     game.store->setInt(keys::TrafficDensity, 0);
     game.store->setInt(keys::Steering, 2);
     const float coins = game.store->getFloat(keys::Coins);
-    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
-    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
-    engine::Scene& scene = eng.scenes().setActive(std::move(s));
-    eng.runFrames(3);
+    engine::Scene* map = game.startMountainCity();
+    ASSERT_NE(map, nullptr);
+    engine::Scene& scene = *map;
     auto* run = scene.findComponent<challenges::ConsumptionChallenge>(false);
     ASSERT_NE(run, nullptr);
     engine::Object* car = scene.findWithTag("Player");

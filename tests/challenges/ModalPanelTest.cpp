@@ -34,10 +34,8 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
         game.store->setInt(keys::TrafficDensity, 0);
-        auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
-        ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
-        scene = &game.eng.scenes().setActive(std::move(s));
-        game.eng.runFrames(3);
+        scene = game.startMountainCity();
+        ASSERT_NE(scene, nullptr);
         cm = scene->findComponent<challenges::ChallengesManager>(true);
         ASSERT_NE(cm, nullptr);
         // Into the first challenge zone, and stop there.
@@ -112,10 +110,9 @@ TEST(SeatView, ShowsTheSpeedInDigitsOnlyFromTheDriversSeat) {
     if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
     test_support::HeadlessGame game{"seatspeed"};
     game.store->setInt(keys::TrafficDensity, 0);
-    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
-    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
-    engine::Scene& scene = game.eng.scenes().setActive(std::move(s));
-    game.eng.runFrames(3);
+    engine::Scene* map = game.startMountainCity();
+    ASSERT_NE(map, nullptr);
+    engine::Scene& scene = *map;
     auto* readout = scene.findComponent<dashboard::InCarSpeed>(true);
     ASSERT_NE(readout, nullptr);
     engine::ui::Text* label = readout->label.get();

@@ -30,10 +30,8 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
         game.store->setInt(keys::TrafficDensity, 0);
-        auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
-        ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
-        scene = &game.eng.scenes().setActive(std::move(s));
-        game.eng.runFrames(3);
+        scene = game.startMountainCity();
+        ASSERT_NE(scene, nullptr);
         for (auto* b : scene->findComponents<engine::BoxCollider>(true))
             if (b->object().tag == "MapTrigger" && b->object().findChild("Beacon")) zones.push_back(&b->object());
     }

@@ -2,11 +2,15 @@
 // The game's headless set-up for a test that runs a whole scene as the program would: the
 // real store on a fresh folder after the first start, the input module (live or replaying
 // a file) and the silent mixer, plugged into an engine that is shut down at the end.
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputModule.h"
+#include "scenes/MapScene.h"
 #include "state/Starter.h"
 #include "support/TestStore.h"
 
@@ -21,6 +25,16 @@ public:
         state::runFirstStart(*store);
     }
     ~HeadlessGame() { eng.shutdown(); }
+
+    // MOUNTAIN CITY built as the game builds it, made the active scene and run three frames;
+    // nullptr when the map does not build.
+    engine::Scene* startMountainCity() {
+        auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+        if (!scenes::buildMapScene(*s, 2, scenes::mountainCityPath())) return nullptr;
+        engine::Scene& scene = eng.scenes().setActive(std::move(s));
+        eng.runFrames(3);
+        return &scene;
+    }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
