@@ -2,10 +2,12 @@
 // frame loop headless or in a window.
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/core/Random.h"
 #include "app/PlatformSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -90,6 +92,13 @@ int main(int argc, char** argv) {
         services::LocalServices platformServices;
         platformServices.attach(engine);
         engine.scenes().setDeterministic(opt.headless);
+        // A played game draws its random map, tips and traffic afresh at each launch; a
+        // headless run or a replay keeps the fixed sequence, so it repeats exactly.
+        if (!opt.headless && opt.replay.empty()) {
+            const uint32_t seed = std::random_device{}();
+            engine::Random::seed(seed);
+            engine::log::info("app", "random seed " + std::to_string(seed));
+        }
 
         if (!opt.testbed.empty()) {
             const engine::Testbed::Builder* build = engine::Testbed::find(opt.testbed);
