@@ -20,6 +20,7 @@
 #include "dashboard/InCarSpeed.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/MapSceneLinks.h"
+#include "scenes/WorldBounds.h"
 #include "scenes/ZoneMarkers.h"
 #include "scenes/hud/ChallengeHud.h"
 #include "scenes/hud/ControlsHud.h"
@@ -61,6 +62,17 @@ namespace scenes {
 namespace {
 
 using challenges::MapTriggerPoints;
+
+// The guard that puts a car fallen out of the world back on a road: the traffic's lane
+// nodes, which lie on every lane of every road, facing along it.
+void addWorldBounds(engine::Scene& scene, const maps::MapWorld& world) {
+    auto& bounds = scene.createObject("World Bounds").addComponent<WorldBounds>();
+    bounds.min = world.boundsMin;
+    bounds.max = world.boundsMax;
+    bounds.floorY = world.floorY;
+    for (const auto& node : world.roadNodes)
+        if (node) bounds.roads.push_back({node->transform().position(), node->transform().rotation()});
+}
 
 engine::Object& addSun(engine::Scene& scene) {
     engine::Object& sun = scene.createObject("Sun");
@@ -326,6 +338,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     const maps::MapWorld world = maps::buildMapWorld(scene, *map);
 
     vehicle::CarSpawner& spawner = addSpawner(scene, world);
+    addWorldBounds(scene, world);
     // Gateways look for the player's car when they wake, and the spawner makes the car as
     // it wakes: so the gateways come after it in the scene's order.
     if (world.gatewayGroup) world.gatewayGroup->setParent(nullptr);

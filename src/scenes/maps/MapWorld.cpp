@@ -352,6 +352,31 @@ constexpr float StaticCellSize = 160.0f;
 
 }  // namespace
 
+// Walls along the terrain's edges, so no car drives off the end of the world: invisible,
+// since the ground there is open country a long way from any road.
+void buildEdges(engine::Scene& scene, Object& root, const TerrainGrid& grid, MapWorld& world) {
+    const auto [lo, hi] = std::minmax_element(grid.heights.begin(), grid.heights.end());
+    const float bottom = lo == grid.heights.end() ? 0.0f : *lo, top = hi == grid.heights.end() ? 0.0f : *hi;
+    world.boundsMin = grid.origin;
+    world.boundsMax = grid.extentMax();
+    world.floorY = bottom - 20.0f;
+    const Vec2 size = world.boundsMax - world.boundsMin, mid = (world.boundsMin + world.boundsMax) * 0.5f;
+    const float h = top - bottom + 80.0f, y = (top + bottom) * 0.5f + 30.0f, t = 4.0f;
+    Object& edges = scene.createObject("Edges", &root);
+    const struct {
+        Vec2 at;
+        Vec3 size;
+    } walls[] = {{{world.boundsMin.x + t * 0.5f, mid.y}, {t, h, size.y}},
+                 {{world.boundsMax.x - t * 0.5f, mid.y}, {t, h, size.y}},
+                 {{mid.x, world.boundsMin.y + t * 0.5f}, {size.x, h, t}},
+                 {{mid.x, world.boundsMax.y - t * 0.5f}, {size.x, h, t}}};
+    for (const auto& w : walls) {
+        Object& o = scene.createObject("Edge", &edges);
+        o.transform().localPosition = {w.at.x, y, w.at.y};
+        o.addComponent<engine::BoxCollider>().size = w.size;
+    }
+}
+
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     MapWorld world;
     const RoadNetwork net = buildRoadNetwork(map);
@@ -361,6 +386,7 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     Object& root = scene.createObject("Map");
     world.root = root;
     buildTerrain(scene, root, grid, net, world);
+    buildEdges(scene, root, grid, world);
     buildRoads(scene, root, map, net, world);
     buildBuildings(scene, root, map, grid);
     const Surface surface(net, grid);

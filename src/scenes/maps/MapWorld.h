@@ -48,6 +48,10 @@ struct MapWorld {
     std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, crossings;
     engine::Ref<engine::Object> dragStartLine, dragStartPosition, dragFinishLine, dragOpponentStart;
     float roadLength = 0.0f;  // metres of road centre line
+    // The world's box: the terrain's extent (walled in along its edges) and a floor well
+    // under its lowest ground. A car outside it has fallen out of the world.
+    Vec2 boundsMin{0.0f}, boundsMax{0.0f};
+    float floorY = 0.0f;
     // The pedestrians' places: paths ("Path" objects of nodes), chatting groups and the
     // walkable triangles the navigation mesh is built from.
     std::vector<engine::Ref<engine::Object>> pedestrianPaths, chatGroups;
