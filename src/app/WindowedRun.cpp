@@ -13,9 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Browser.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "state/Keys.h"
 
 namespace app {
 
@@ -38,7 +40,9 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
         engine::RenderModule renderer(*window);
         engine::Window& win = *window;
         PerfOverlay overlay;
-        overlay.shown = opt.perfOverlay;
+        // The flag, or the options' FRAME STATS; F3 flips it and the options follow.
+        overlay.shown = opt.perfOverlay || engine::prefs().getInt(keys::PerfOverlay) != 0;
+        int storedOverlay = engine::prefs().getInt(keys::PerfOverlay);
         renderer.setUiSource([&win, &overlay](engine::Scene& scene, std::vector<const engine::ui::DrawList*>& out) {
             out.push_back(&engine::ui::buildDrawList(scene, engine::Vec2(float(win.width()), float(win.height()))));
             if (overlay.shown) out.push_back(&overlay.build(float(win.width())));
@@ -85,7 +89,15 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
             const engine::Engine::FrameCost& cost = engine.lastFrameCost();
             overlay.add({frameSeconds * 1000.0, renderer.stats().drawCalls, renderer.stats().triangles, cost.physicsMs,
                          cost.scriptMs});
-            if (engine::Input::getKeyDown(engine::Key::F3)) overlay.shown = !overlay.shown;
+            if (engine::Input::getKeyDown(engine::Key::F3)) {
+                overlay.shown = !overlay.shown;
+                engine::prefs().setInt(keys::PerfOverlay, overlay.shown ? 1 : 0);
+            }
+            // A change made on the options page shows at once.
+            if (const int stored = engine::prefs().getInt(keys::PerfOverlay); stored != storedOverlay) {
+                storedOverlay = stored;
+                overlay.shown = stored != 0;
+            }
             if (due) break;
 
             bool quit = false, toggle = false;

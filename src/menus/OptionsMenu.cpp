@@ -59,6 +59,7 @@ void OptionsMenu::start() {
     getSteer();
     getResolution();
     getUnit();
+    getPerf();
     getPedals();
     getTraffic();
     getPedestrians();
@@ -106,6 +107,13 @@ void OptionsMenu::resolutionsSelect() {
 }
 
 void OptionsMenu::getUnit() { showOnly(units, engine::prefs().getInt(keys::Metrics) != 0 ? 1 : 0); }
+
+void OptionsMenu::getPerf() { showOnly(perfOverlay, engine::prefs().getInt(keys::PerfOverlay) != 0 ? 1 : 0); }
+
+void OptionsMenu::perfSelect() {
+    playClick();
+    flip(keys::PerfOverlay, perfOverlay);
+}
 
 void OptionsMenu::unitSelect() {
     playClick();
@@ -160,6 +168,7 @@ void OptionsMenu::remapRefs(const engine::CloneMap& map) {
     for (auto& r : pedals) map.remap(r);
     for (auto& r : resolution) map.remap(r);
     for (auto& r : units) map.remap(r);
+    for (auto& r : perfOverlay) map.remap(r);
     for (auto& r : pages) map.remap(r);
     map.remap(pageLabel);
     for (auto& r : traffic) map.remap(r);

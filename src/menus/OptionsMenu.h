@@ -29,6 +29,7 @@ public:
     Icons2 pedals;
     std::array<engine::Ref<engine::Object>, 3> resolution;
     Icons2 units;
+    Icons2 perfOverlay;  // the frame figures off, on
     Icons2 pages;
     engine::Ref<engine::ui::Text> pageLabel;  // the page button's label
     static constexpr const char* MorePage = "MORE OPTIONS";
@@ -50,6 +51,7 @@ public:
     void fillUpdate(float value);
     void resolutionsSelect();
     void unitSelect();
+    void perfSelect();
     void setPedals();
     void trafficSelect();
     void pedestrianSelect();
@@ -60,6 +62,7 @@ public:
     void getSteer();
     void getResolution();
     void getUnit();
+    void getPerf();
     void getPedals();
     void getTraffic();
     void getPedestrians();

@@ -109,6 +109,8 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             &menus::OptionsMenu::unitSelect);
     menu.nicknameInput = textRow(game, "NAME", 2 * RowStep, state::NameLength);
     menu.plateInput = textRow(game, "PLATE", 3 * RowStep, state::PlateLength);
+    onClick(choiceRow<2>(game, "FRAME STATS", 4 * RowStep, {"OFF", "ON  (F3)"}, menu.perfOverlay), menu,
+            &menus::OptionsMenu::perfSelect);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
     Button& page = menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72),

@@ -150,6 +150,7 @@ inline constexpr Family raceBestTime{"RaceBestTime"};               // float: se
 inline constexpr std::string_view Name = "Name";                                // text: player name
 inline constexpr std::string_view Plate = "Plate";                              // text: number plate
 inline constexpr std::string_view Metrics = "Metrics";                          // int: 0 metric, 1 imperial
+inline constexpr std::string_view PerfOverlay = "PerfOverlay";                  // int: 1 shows the frame figures (F3); missing = 0
 inline constexpr std::string_view Steering = "Steering";                        // int: 0 wheel, 1 arrows, 2 tilt
 inline constexpr std::string_view LR = "LR";                                    // int: 0 steering left, 1 right
 inline constexpr std::string_view Pedals = "Pedals";                            // int: 0 buttons, 1 sliders

@@ -144,6 +144,11 @@ TEST_F(OptionsMenuTest, UnitsAndPedalsSwitchBetweenTheirTwoChoices) {
     tap("UNITS", 0.0);
     EXPECT_EQ(store->getInt(keys::Metrics), 0);
     EXPECT_EQ(shownChoice("UNITS", 2), 0);
+    // The frame figures (the F3 overlay), stored for the window to follow.
+    EXPECT_EQ(shownChoice("FRAME STATS", 2), 0);
+    tap("FRAME STATS", 0.0);
+    EXPECT_EQ(store->getInt(keys::PerfOverlay), 1);
+    EXPECT_EQ(shownChoice("FRAME STATS", 2), 1);
 }
 
 // The traffic row shows the stored density (NORMAL for a save without one or with a value out
