@@ -135,7 +135,7 @@ for i in range(len(XS) - 1):
                 buildings.append(dict(position=[r1(x + w / 2), r1((za + zb) / 2)], size=[r1(w - 1), r1(d)],
                                       height=r1(h), colour=random.choice(PALETTE)))
                 x += w
-for z in (-10.0, 10.0):  # on the avenue's 4 m pavements
+for z in (-7.7, 7.7):  # on the avenue's 4 m pavements, by the kerb (people walk further in)
     for x in range(-190, 200, 30):
         if abs(x - 80) > 12 and all(abs(x - s) > 12 for s in XS):
             furniture.append(dict(kind="lamp", position=[x, z], yaw=0 if z < 0 else 180))
@@ -165,6 +165,66 @@ gateways = [
     gateway(100, 394 + L, 270), gateway(30, 478 + L, 270), gateway(-20, 478 - L, 90),
     gateway(-150, 350 - L, 90), gateway(-140, 306 - L, 90), gateway(-120, 262 - L, 90),
 ]
+
+# Pedestrians. Paths run along the middle of every pavement and cross a road only at the
+# lit junctions, over a crossing with its signal; at other junctions (the town's edges,
+# the gas station drive) a path ends at the corner. Corner nodes sit where a pavement
+# line meets the next one, clear of the crossings, so walkers on one path never stand in
+# the other path's crossing.
+PAVE = 6.0            # pavement line of the 7.5 m streets (kerb 3.75, outer edge 6.75)
+PAVE_AVENUE = 10.5    # the avenue's 4 m pavements (kerb 7, outer edge 11)
+def pave_ew(z): return PAVE_AVENUE if z == 0 else PAVE
+def lit(x, z): return x in XS[1:-1] and z in ZS[1:-1]
+
+def fill(a, b, step=20.0):
+    n = max(1, int(math.ceil(abs(b - a) / step)))
+    return [a + (b - a) * i / n for i in range(n + 1)]
+
+def runs(cross, lit_at, gaps=(), off=lambda c: PAVE):
+    """Pieces of a pavement line between the cross streets (at `cross`), joined over the
+    lit ones; `gaps` are junctions without a pavement on this side (ends 11 m off)."""
+    paths, cur = [], []
+    marks = sorted(set(cross) | set(gaps))
+    cross = [c for c in cross if c not in gaps]
+    for a, b in zip(marks, marks[1:]):
+        a0 = a + (11.0 if a in gaps else off(a)); b0 = b - (11.0 if b in gaps else off(b))
+        piece = fill(a0, b0)
+        if cur and a in cross and lit_at(a): cur += piece
+        else:
+            if cur: paths.append(cur)
+            cur = piece
+    if cur: paths.append(cur)
+    return paths
+
+pedestrian_paths, crossings = [], []
+for z in ZS:
+    for s in (-1, 1):
+        zp = z + s * pave_ew(z)
+        # The gas station drive, and the town's corners where the country roads come in.
+        gaps = ((80,) if z == 0 and s < 0 else ()) + ((XS[0], XS[-1]) if z in (ZS[0], ZS[-1]) else ())
+        for xs in runs(XS, lambda x: lit(x, z), gaps):
+            pedestrian_paths.append({"points": [[r1(x), r1(zp)] for x in xs]})
+for x in XS:
+    for s in (-1, 1):
+        xp = x + s * PAVE
+        for zs in runs(ZS, lambda z: lit(x, z), (ZS[0], ZS[-1]) if x in (XS[0], XS[-1]) else (), pave_ew):
+            pedestrian_paths.append({"points": [[r1(xp), r1(z)] for z in zs]})
+for x in XS[1:-1]:
+    for z in ZS[1:-1]:
+        for s in (-1, 1):
+            # Over the street, for the walkers along the road's pavements: kerb to kerb
+            # plus 0.8 m onto each pavement, where people wait.
+            crossings.append({"position": [x, z + s * pave_ew(z)], "yaw": 90, "size": [2.5, 3, 9.1 if z == 0 else 9.8]})
+            # Over the road, for the walkers along the street's pavements: out to the
+            # corner pavement on either side (the junction floor is wider at the avenue).
+            crossings.append({"position": [x + s * PAVE, z], "yaw": 0, "size": [2.5, 3, 19.2 if z == 0 else 10.4]})
+# The open square south of the avenue: people walk and stand about on it.
+SQUARE_AREA = [[-33.25, -153.25], [33.25, -153.25], [33.25, -86.75], [-33.25, -86.75]]
+chat_groups = [
+    {"focus": [-80, 85.3], "places": [[-81.2, 84.8], [-78.8, 84.8], [-80, 86.2]]},       # north pavement of Road 80
+    {"focus": [0, -120], "places": [[-1.5, -120], [1.5, -120], [0, -118.5], [0, -121.5]]},  # on the square
+    {"focus": [-85, -9], "places": [[-86.3, -9.4], [-83.7, -9.4], [-85, -7.9]]},            # the avenue's south pavement
+]
 doc = {
     "name": "MOUNTAIN CITY", "scene": 2, "track": 1,
     "terrain": {"origin": [-700, -500], "size": [1400, 1600], "cellSize": 5, "baseHeight": TOWN_H,
@@ -173,8 +233,12 @@ doc = {
     "buildings": buildings, "trees": trees, "furniture": furniture,
     "gasStation": {"position": [80, -42], "heading": 0, "pumps": 4,
                    "zone": {"position": [0, 0], "size": [26, 3, 9]}},
-    "zones": [{"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
-              {"kind": "parking", "position": [-200, -120], "yaw": 0, "size": [10, 3, 12]}],
+    # Three challenge zones spread over the town, the first a right turn from the start (the
+    # fuel and distance runs start there too); the parking zone just behind the parking start.
+    "zones": [{"kind": "challenge", "position": [-40, -40], "yaw": 0, "size": [10, 3, 12]},
+              {"kind": "challenge", "position": [160, -160], "size": [12, 3, 10]},
+              {"kind": "challenge", "position": [-160, 80], "size": [12, 3, 10]},
+              {"kind": "parking", "position": [-140, -160], "size": [12, 3, 10]}],
     "starts": [{"kind": "normal", "position": [-70, lanes_e[0]], "heading": 90},
                {"kind": "race", "position": [-100, lanes_e[0]], "heading": 90},
                {"kind": "drag", "position": [-184, lanes_e[0]], "heading": 90},
@@ -195,11 +259,11 @@ doc = {
     # turning round in the forecourt.
     "traffic": {"spawnType": "manual", "poolSize": 24, "cars": list(range(9)), "spawnRate": 0.19,
                 "removalZones": [{"position": [80, -23], "size": [7.5, 3, 6]}]},
-    "pedestrianPaths": [{"points": [[x, 9.0] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS)]},
-                        {"points": [[x, -9.0] for x in range(-190, 200, 20) if all(abs(x - s) > 8 for s in XS) and abs(x - 80) > 8]}],
-    "chatGroups": [{"focus": [-80, 86.5], "places": [[-81.5, 86.5], [-78.5, 86.5], [-80, 88]]},
-                   {"focus": [-40, -150], "places": [[-41.5, -150], [-38.5, -150]]}],
-    "crossings": [{"position": [-13, 0], "size": [4, 3, 14]}, {"position": [13, 0], "size": [4, 3, 14]}],
+    "pedestrianPaths": pedestrian_paths,
+    "chatGroups": chat_groups,
+    "crossings": crossings,
+    "walkable": [{"points": SQUARE_AREA}],
+    "pedestrians": {"poolSize": 50},
 }
 out = sys.argv[1] if len(sys.argv) > 1 else "assets/maps/mountain_city.json"
 with open(out, "w") as f:

@@ -1,6 +1,6 @@
 // Load and build time of the shipped map: parse + validate, the road network alone, and
 // the whole headless world (objects built, then the scene activated so every collider
-// enters the Bullet world), and the first frame after it.
+// enters the Bullet world) with the pedestrians' navigation mesh, and the first frame after it.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "scenes/maps/MapData.h"
+#include "scenes/maps/MapNavigation.h"
 #include "scenes/maps/MapValidation.h"
 #include "scenes/maps/MapWorld.h"
 #include "scenes/maps/RoadNetwork.h"
@@ -36,12 +37,13 @@ int main() {
     const double validate = bestMs(10, [&] { (void)maps::validateMap(*map); });
     const double network = bestMs(10, [&] { (void)maps::buildRoadNetwork(*map); });
     size_t objects = 0;
-    double activate = 0.0, firstFrame = 0.0;
+    double activate = 0.0, firstFrame = 0.0, navMesh = 0.0;
     const double build = bestMs(5, [&] {
         engine::Engine eng;
         auto scene = std::make_unique<engine::Scene>("map", 2);
         const maps::MapWorld world = maps::buildMapWorld(*scene, *map);
         objects = scene->componentCount();
+        navMesh = bestMs(1, [&] { (void)maps::buildMapNavMesh(*map, world); });
         const auto t0 = std::chrono::steady_clock::now();
         eng.scenes().setActive(std::move(scene));
         activate = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -57,5 +59,8 @@ int main() {
     std::printf("build_and_activate_ms: %.2f\n", build);
     std::printf("activate_ms: %.2f\n", activate);
     std::printf("first_frame_ms: %.2f\n", firstFrame);
+    // The pedestrians' walkable-area mesh is built with the world (inside build_and_activate).
+    std::printf("nav_mesh_ms: %.2f\n", navMesh);
+    std::printf("load_with_nav_mesh_ms: %.2f\n", load + validate + build);
     return 0;
 }

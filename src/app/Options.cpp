@@ -31,6 +31,7 @@ std::string usage() {
            "  --testbed NAME      run an engine testbed scene\n"
            "  --record FILE       record every input event with its frame number\n"
            "  --replay FILE       replay a recorded input file\n"
+           "  --perf-overlay      start with the performance overlay shown (F3 shows and hides it)\n"
            "  --dump-prefs        print every stored key with its type and value, sorted, and exit\n"
            "  --help              show this text\n";
 }
@@ -52,6 +53,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--dump-prefs") {
             o.dumpPrefs = true;
+        } else if (a == "--perf-overlay") {
+            o.perfOverlay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

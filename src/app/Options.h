@@ -10,6 +10,7 @@ struct Options {
     bool headless = false;
     bool dumpPrefs = false;
     bool help = false;
+    bool perfOverlay = false;  // windowed: start with the performance overlay shown (F3)
     int scene = 0;
     double seconds = -1.0;  // <0: run until quit
     int fps = 0;            // 0: display rate (windowed) / 60 (headless)

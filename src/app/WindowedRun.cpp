@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/PerfOverlay.h"
 #include "app/PlatformSetup.h"
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
@@ -36,8 +37,11 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
     {
         engine::RenderModule renderer(*window);
         engine::Window& win = *window;
-        renderer.setUiSource([&win](engine::Scene& scene, std::vector<const engine::ui::DrawList*>& out) {
+        PerfOverlay overlay;
+        overlay.shown = opt.perfOverlay;
+        renderer.setUiSource([&win, &overlay](engine::Scene& scene, std::vector<const engine::ui::DrawList*>& out) {
             out.push_back(&engine::ui::buildDrawList(scene, engine::Vec2(float(win.width()), float(win.height()))));
+            if (overlay.shown) out.push_back(&overlay.build(float(win.width())));
         });
         engine.addModule(&renderer);
 
@@ -75,9 +79,13 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
             }
             window->swap();
             const engine::Scene* active = engine.scenes().active();
-            times.add(std::chrono::duration<double>(Clock::now() - now).count(), renderer.stats().drawCalls,
-                      active != shown);
+            const double frameSeconds = std::chrono::duration<double>(Clock::now() - now).count();
+            times.add(frameSeconds, renderer.stats().drawCalls, active != shown);
             shown = active;
+            const engine::Engine::FrameCost& cost = engine.lastFrameCost();
+            overlay.add({frameSeconds * 1000.0, renderer.stats().drawCalls, renderer.stats().triangles, cost.physicsMs,
+                         cost.scriptMs});
+            if (engine::Input::getKeyDown(engine::Key::F3)) overlay.shown = !overlay.shown;
             if (due) break;
 
             bool quit = false, toggle = false;

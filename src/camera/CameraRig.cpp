@@ -5,6 +5,7 @@
 #include "camera/BackupCamera.h"
 #include "camera/CarCam.h"
 #include "camera/SimpleActivatorMenu.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -35,6 +36,8 @@ engine::Camera& addViewCamera(engine::Object& view, Vec3 local, Vec3 lookAt, flo
     o.tag = "MainCamera";
     o.transform().localPosition = local;
     if (lookAt != local) o.transform().localRotation = engine::math::lookRotation(lookAt - local);
+    // The player hears from the view in use: only one of them is switched on at a time.
+    o.addComponent<engine::AudioListener>();
     auto& cam = o.addComponent<engine::Camera>();
     cam.fieldOfView = fov;
     cam.nearClip = nearClip;

@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PanelAnimator.h"
 #include "engine/ui/Text.h"
+#include "state/Keys.h"
 
 namespace menus {
 namespace {
@@ -71,6 +75,13 @@ void ControlsMenu::resetAll() {
     Bindings::resetAll();
     stopListening();
     engine::log::info("controls", "every control is back on its default key and pad input");
+}
+
+void ControlsMenu::editLayout() {
+    playClick();
+    stopListening();
+    engine::prefs().setInt(keys::HudEdit, 1);
+    if (engine::Engine::exists()) engine::Engine::get().scenes().loadAsync(editScene);
 }
 
 void ControlsMenu::refresh() {

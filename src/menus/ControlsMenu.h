@@ -34,6 +34,7 @@ public:
     engine::Ref<engine::ui::PanelAnimator> panel;
     engine::Ref<engine::ui::Text> hint;
     engine::Ref<engine::AudioSource> click;
+    int editScene = 2;  // the map the layout editor shows the HUD on
 
     void start() override;
     void update() override;
@@ -44,6 +45,8 @@ public:
     // A row was pressed: it listens (pressed again, it stops listening).
     void select(int action);
     void resetAll();
+    // EDIT LAYOUT: opens the map with the layout editor over its HUD.
+    void editLayout();
     void refresh();
     int listening() const { return listening_; }
 

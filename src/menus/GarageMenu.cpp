@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Format.h"
 #include "state/Keys.h"
@@ -71,7 +72,29 @@ float GarageMenu::stagePrice(int section, int t, float price) {
 
 float GarageMenu::tintPrice(int t) { return t >= 0 && t < int(TintPrices.size()) ? TintPrices[size_t(t)] : 0.0f; }
 
+void GarageMenu::refuse(float price, float xpNeeded) {
+    auto& s = store();
+    std::string why;
+    const float coins = s.getFloat(keys::Coins);
+    if (coins < price) why = "NOT ENOUGH COINS: " + fmt::grouped0(price - coins) + " MORE";
+    if (s.getFloat(keys::XP) < xpNeeded) {
+        if (!why.empty()) why += "  ";
+        why += "LEVEL " + fmt::grouped0(getLevel(xpNeeded)) + " NEEDED";
+    }
+    if (engine::ui::Text* t = refusalText.get()) {
+        t->text = why;
+        t->object().setActive(true);
+    }
+    refusalTimer = RefusalSeconds;
+    openIAP();
+}
+
 void GarageMenu::update() {
+    if (refusalTimer > 0.0f) {
+        refusalTimer -= engine::Time::unscaledDeltaTime();
+        if (refusalTimer <= 0.0f)
+            if (engine::ui::Text* t = refusalText.get()) t->object().setActive(false);
+    }
     car = store().getInt(keys::CurrentCar);
     topBar();
     bottomInfo();
@@ -188,7 +211,7 @@ void GarageMenu::BuySelCar() {
         s.setInt(keys::Car, car);
         return;
     }
-    openIAP();
+    refuse(carPrice, carPriceXp);
 }
 
 void GarageMenu::buyTune(int t) {
@@ -200,7 +223,7 @@ void GarageMenu::buyTune(int t) {
     if (t > 0 && current != t) return;
     const float price = stagePrice(tune, t, carPrice);
     if (s.getFloat(keys::Coins) < price) {
-        openIAP();
+        refuse(price);
         return;
     }
     play(cash);
@@ -230,7 +253,7 @@ void GarageMenu::buyColor() {
     if (tune != sections::Paint && tune != sections::Rims) return;
     auto& s = store();
     if (s.getFloat(keys::Coins) < PaintPrice) {
-        openIAP();
+        refuse(PaintPrice);
         return;
     }
     play(spray);
@@ -248,7 +271,7 @@ void GarageMenu::buyTint() {
     auto& s = store();
     const float price = tintPrice(tint);
     if (s.getFloat(keys::Coins) < price) {
-        openIAP();
+        refuse(price);
         return;
     }
     play(cash);
@@ -279,7 +302,7 @@ void GarageMenu::goBack() {
 
 void GarageMenu::remapRefs(const engine::CloneMap& map) {
     map.remap(anim);
-    for (Label* l : {&coinsText, &xpText, &levelText, &buyButton, &carPriceText, &carPriceXpText, &carFuelText,
+    for (Label* l : {&coinsText, &xpText, &levelText, &buyButton, &refusalText, &carPriceText, &carPriceXpText, &carFuelText,
                      &carHpText, &carTqText, &carBrakeText, &carGripText})
         map.remap(*l);
     for (auto* arr : {&stageTitle, &stageInfo, &stageCost})

@@ -35,6 +35,11 @@ public:
     Label coinsText, xpText, levelText;
     std::array<ObjectRef, 2> carBuyStats;  // [0] price block, [1] fuel block
     Label buyButton;
+    // Why a purchase was refused ("NOT ENOUGH COINS: 35,000 MORE", "LEVEL 3 NEEDED"),
+    // shown for a few seconds beside the coin shop it opens.
+    Label refusalText;
+    float refusalTimer = 0.0f;
+    static constexpr float RefusalSeconds = 4.0f;
     Label carPriceText, carPriceXpText, carFuelText;
     Label carHpText, carTqText, carBrakeText, carGripText;
     float carPrice = 0, carPriceXp = 0, carHp = 0, carTq = 0, carBrake = 0, carGrip = 0, carFuel = 0;
@@ -51,6 +56,9 @@ public:
     engine::Ref<engine::AudioSource> click, cash, spray;
 
     void update() override;
+    // Says why a purchase of `price` coins needing `xpNeeded` experience cannot be made,
+    // and opens the coin shop.
+    void refuse(float price, float xpNeeded = 0.0f);
     void remapRefs(const engine::CloneMap& map) override;
 
     void BuySelCar();

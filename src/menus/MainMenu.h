@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/ui/PanelAnimator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,9 @@ public:
     engine::Ref<engine::ui::Text> playerName;
     engine::Ref<engine::ui::Text> playerXP;
     engine::Ref<engine::ui::Text> playerLevel;
+    engine::Ref<engine::ui::Text> playerCoins;
+    // "QUIT?" with YES and NO: from the QUIT button, or Escape on the main buttons.
+    engine::Ref<engine::ui::PanelAnimator> quitDialog;
     engine::Ref<MainMenuAnimations> anim;
     engine::Ref<engine::Object> instructions;
 
@@ -26,10 +30,14 @@ public:
     void clickOPTIONS();
     void clickABOUT();
     void instr();
+    void clickQUIT();
+    void confirmQuit();
+    void cancelQuit();
 
     std::string playerXpSet() const;
     std::string playerLvlSet();
 
+    void update() override;
     void lateUpdate() override;
 
 private:

@@ -11,6 +11,7 @@
 #include "menus/IntroScene.h"
 #include "state/Format.h"
 #include "state/Keys.h"
+#include "state/PedestrianDensity.h"
 #include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
@@ -35,6 +36,13 @@ void flip(std::string_view key, const std::array<engine::Ref<engine::Object>, 2>
 // Whole percents with halves to the even neighbour, as every whole number the game rounds.
 std::string percent(float value) { return fmt::general(fmt::roundHalfEven(value)) + "%"; }
 
+// OFF -> LOW -> NORMAL -> HIGH -> OFF under `key`; read by the next map that starts.
+int nextDensity(std::string_view key) {
+    const int next = (int(state::storedDensity(key)) + 1) % 4;
+    engine::prefs().setInt(key, next);
+    return next;
+}
+
 }  // namespace
 
 void OptionsMenu::start() {
@@ -53,6 +61,7 @@ void OptionsMenu::start() {
     getUnit();
     getPedals();
     getTraffic();
+    getPedestrians();
 }
 
 void OptionsMenu::playClick() {
@@ -114,22 +123,29 @@ void OptionsMenu::getTraffic() { showOnly(traffic, int(state::storedTrafficDensi
 
 void OptionsMenu::trafficSelect() {
     playClick();
-    // OFF -> LOW -> NORMAL -> HIGH -> OFF; read by the next map that starts.
-    const auto next = state::TrafficDensity((int(state::storedTrafficDensity()) + 1) % 4);
-    state::storeTrafficDensity(next);
-    showOnly(traffic, int(next));
+    showOnly(traffic, nextDensity(keys::TrafficDensity));
+}
+
+void OptionsMenu::getPedestrians() { showOnly(pedestrians, int(state::storedPedestrianDensity())); }
+
+void OptionsMenu::pedestrianSelect() {
+    playClick();
+    showOnly(pedestrians, nextDensity(keys::PedestrianDensity));
 }
 
 void OptionsMenu::pageSwitch() {
     playClick();
     index = index == 1 ? 0 : 1;
     showOnly(pages, index);
+    // The button names the page it leads to.
+    if (engine::ui::Text* t = pageLabel.get()) t->text = index == 0 ? MorePage : FirstPage;
 }
 
 void OptionsMenu::goBack() {
     if (MainMenuAnimations* a = anim.get()) {
         a->optionsAnim();
         a->ButtonsMain();
+        a->bgMain();
     }
     // An emptied field keeps what was stored.
     auto& store = engine::prefs();
@@ -145,7 +161,9 @@ void OptionsMenu::remapRefs(const engine::CloneMap& map) {
     for (auto& r : resolution) map.remap(r);
     for (auto& r : units) map.remap(r);
     for (auto& r : pages) map.remap(r);
+    map.remap(pageLabel);
     for (auto& r : traffic) map.remap(r);
+    for (auto& r : pedestrians) map.remap(r);
     map.remap(nicknameInput);
     map.remap(plateInput);
     map.remap(anim);

@@ -1,6 +1,6 @@
 #pragma once
 // The options panel of the menu scene, in two pages: steering method and the side of the
-// on-screen controls, steering sensitivity, pedal layout and traffic density; graphics
+// on-screen controls, steering sensitivity, pedal layout, traffic and pedestrian density; graphics
 // quality, units, the player's name and the number-plate text. Every choice is stored at once (name and plate
 // when the panel is closed) and read by the driving scenes when a map starts.
 #include <array>
@@ -30,8 +30,13 @@ public:
     std::array<engine::Ref<engine::Object>, 3> resolution;
     Icons2 units;
     Icons2 pages;
+    engine::Ref<engine::ui::Text> pageLabel;  // the page button's label
+    static constexpr const char* MorePage = "MORE OPTIONS";
+    static constexpr const char* FirstPage = "DRIVING OPTIONS";
     // One per traffic density OFF, LOW, NORMAL, HIGH.
     std::array<engine::Ref<engine::Object>, 4> traffic;
+    // The same for the pedestrian density.
+    std::array<engine::Ref<engine::Object>, 4> pedestrians;
     int index = 0;
     engine::Ref<engine::ui::InputField> nicknameInput, plateInput;
     engine::Ref<MainMenuAnimations> anim;
@@ -47,6 +52,7 @@ public:
     void unitSelect();
     void setPedals();
     void trafficSelect();
+    void pedestrianSelect();
     void pageSwitch();
     void goBack();
 
@@ -56,6 +62,7 @@ public:
     void getUnit();
     void getPedals();
     void getTraffic();
+    void getPedestrians();
 
     // The steering state 0..5 of the stored keys (a "Steering" above 2 counts as 2).
     static int steeringState();

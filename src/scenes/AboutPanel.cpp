@@ -24,7 +24,7 @@ AboutPanel buildAboutPanel(Object& root, menus::MainMenuAnimations& anim) {
     menu.links = menus::AboutMenu::linksFromEnvironment();
 
     constexpr float W = 760.0f, H = 470.0f;
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, W, H), rgba8(12, 14, 22, 248));
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, W, H), CardDark);
     Object& c = card.object();
     createImage(c, "Strip", topLeft(0, 0, W, 4), Accent);
     label(c, "Title", topLeft(50, 24, 500, 64), "ABOUT", 48.0f, TextAlign::MiddleLeft, White, true);

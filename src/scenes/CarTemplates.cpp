@@ -15,11 +15,13 @@
 #include "vehicle/CarCollisionFX.h"
 #include "vehicle/CarDamage.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
 #include "scenes/models/InstrumentCluster.h"
+#include "scenes/maps/MapWorld.h"
 #include "traffic/TrafficTags.h"
 #include "vehicle/BrakeFade.h"
 #include "vehicle/BrakeSqueak.h"
@@ -29,6 +31,7 @@
 #include "vehicle/CarUserControl.h"
 #include "vehicle/ParkingSensor.h"
 #include "vehicle/ParticleSmoke.h"
+#include "vehicle/RoadSound.h"
 #include "vehicle/SourceSound.h"
 #include "vehicle/WheelEffects.h"
 #include "vehicle/WheelUpgrades.h"
@@ -132,6 +135,15 @@ void addNearMissZone(engine::Object& car, const CarSpec& data) {
     car.addComponent<challenges::NearMissTouch>().zone = nearMiss;
 }
 
+// The map's ground by the names its builder gives it; anything else is road.
+RoadSurface surfaceOf(const engine::Collider* c) {
+    if (!c) return RoadSurface::Road;
+    const std::string& name = c->object().name;
+    if (name == maps::TerrainName) return RoadSurface::Grass;
+    if (name == maps::KerbsName || name == maps::CornersName) return RoadSurface::Kerb;
+    return RoadSurface::Road;
+}
+
 void addShadow(engine::Object& car) {
     engine::Object* shadow = car.findChild(std::string(scenes::carpart::Model) + "/" + ShadowPartName);
     if (!shadow) return;
@@ -161,6 +173,7 @@ engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int ca
         addSkidAndPops(car, *controller);
     }
     addBrakeEffects(car, model);
+    if (controller) RoadSound::addTo(car, *controller).surfaceOf = surfaceOf;
     addParkingSensor(car, data, controls);
     addShadow(car);
     // Dents on the body panels, sparks where it touches.

@@ -17,7 +17,7 @@ using namespace menuui;
 
 constexpr float CardW = 1160.0f, CardH = 660.0f;
 constexpr float ColumnX = 50.0f, ColumnW = 520.0f, ColumnGap = 40.0f;
-constexpr float FirstRowY = 130.0f, RowH = 52.0f, RowStep = 60.0f;
+constexpr float FirstRowY = 120.0f, RowH = 50.0f, RowStep = 58.0f;
 constexpr int RowsPerColumn = 7;
 constexpr float ActionW = 220.0f, KeyW = 110.0f;
 
@@ -37,7 +37,7 @@ menus::ControlsMenu& buildControlsPanel(Object& root, AudioSource* click) {
     menu.panel = anim;
     if (click) menu.click = *click;
 
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), rgba8(12, 14, 22, 250));
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), CardDark);
     Object& c = card.object();
     createImage(c, "Strip", topLeft(0, 0, CardW, 4), Accent);
     label(c, "Title", topLeft(ColumnX, 20, 500, 60), "CONTROLS", 46.0f, TextAlign::MiddleLeft, White, true);
@@ -60,11 +60,14 @@ menus::ControlsMenu& buildControlsPanel(Object& root, AudioSource* click) {
             if (auto* m = ref.get()) m->select(i);
         });
     }
-    menu.hint = label(c, "Hint", at(Vec2(0.0f, 1.0f), ColumnX, -110, CardW - 2 * ColumnX, 36), "", 20.0f,
+    menu.hint = label(c, "Hint", at(Vec2(0.0f, 1.0f), ColumnX, -100, CardW - 2 * ColumnX, 36), "", 20.0f,
                       TextAlign::MiddleLeft, Muted);
     onClick(menuButton(c, "ControlsMenuReset", at(Vec2(0.0f, 1.0f), ColumnX, -36, 260, 64), "RESET", ButtonDark, 26.0f,
                        true),
             menu, &menus::ControlsMenu::resetAll);
+    onClick(menuButton(c, "ControlsMenuEditLayout", at(Vec2(0.5f, 1.0f), 0, -36, 300, 64), "EDIT LAYOUT", ButtonDark,
+                       26.0f, true),
+            menu, &menus::ControlsMenu::editLayout);
     onClick(menuButton(c, "ControlsMenuBack", at(Vec2(1.0f, 1.0f), -ColumnX, -36, 260, 64), "BACK", ButtonDark, 28.0f),
             menu, &menus::ControlsMenu::close);
     return menu;

@@ -12,7 +12,7 @@ using namespace menuui;
 
 menus::ScreenshotGallery& buildGalleryPanel(Object& root, Object& owner) {
     auto& gallery = owner.addComponent<menus::ScreenshotGallery>();
-    Image& panel = createImage(root, "Gallery", {}, rgba8(6, 8, 14, 250));
+    Image& panel = createImage(root, "Gallery", {}, rgba8(6, 8, 14));
     rectOf(panel.object()).stretch();
     Object& p = panel.object();
     label(p, "Title", topLeft(60, 20, 600, 64), "PHOTOS", 48.0f, TextAlign::MiddleLeft, White, true);

@@ -158,7 +158,8 @@ GaragePanel buildGaragePanel(Object& root, menus::MainMenuAnimations& anim, menu
 
     // Browse arrows either side of the turntable, buy or select and tuning under it.
     Ref<menus::DisplayCar> shown(&display);
-    Button& prev = menuButton(panel, "PrevCar", at(Vec2(0.5f, 0.5f), -80, 20, 72, 96), "◀", ButtonDark, 34.0f);
+    // Clear of the tuning card, which reaches to x = 580.
+    Button& prev = menuButton(panel, "PrevCar", at(Vec2(0.5f, 0.5f), 0, 20, 72, 96), "◀", ButtonDark, 34.0f);
     prev.onClick.add([shown] {
         if (shown) shown->browse(-1);
     });
@@ -180,12 +181,18 @@ GaragePanel buildGaragePanel(Object& root, menus::MainMenuAnimations& anim, menu
         if (shown) shown->showDriven();  // the turntable shows the car you drive again
     });
 
+    // Why a purchase was refused: over the garage, its tuning card and the coin shop it opens.
+    Text& why = label(root, "RefusalText", at(Vec2(0.5f, 0.0f), 0, 4, 1000, 44), "", 28.0f, TextAlign::MiddleCenter,
+                      rgba8(255, 110, 84), true);
+    why.object().setActive(false);
+    menu.refusalText = why;
+
     // The tuning menu over the turntable: engine, brakes and tyres, three stages each.
     Object& tuning = fullPanel(root, "TuningMenu");
     out.tuning = &makePanel(tuning, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
     anim.customMenu = out.tuning;
     // Over the car's figures on the left, so the car on the turntable shows the preview.
-    Image& tcard = createImage(tuning, "Card", topLeft(40, 104, 540, 490), rgba8(12, 14, 22, 248));
+    Image& tcard = createImage(tuning, "Card", topLeft(40, 104, 540, 490), CardDark);
     Object& t = tcard.object();
     createImage(t, "Strip", topLeft(0, 0, 540, 4), Accent);
     const char* tabs[] = {"ENGINE", "BRAKES", "TYRES", "PAINT", "TINT", "RIMS"};

@@ -6,6 +6,7 @@
 #include "challenges/ChallengesManager.h"
 #include "challenges/GasRefillMenu.h"
 #include "challenges/MapTriggerPoints.h"
+#include "camera/Ambience.h"
 #include "camera/DayNightSetup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -13,7 +14,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/render/Light.h"
+#include "engine/ui/UiFactory.h"
+#include "dashboard/InCarSpeed.h"
 #include "engine/ui/UiFactory.h"
 #include "scenes/MapSceneLinks.h"
 #include "scenes/ZoneMarkers.h"
@@ -28,6 +32,7 @@
 #include "scenes/ServicePanels.h"
 #include "scenes/hud/PauseHud.h"
 #include "scenes/hud/RunHud.h"
+#include "scenes/hud/TouchLayoutEditor.h"
 #include "challenges/ConsumptionChallenge.h"
 #include "challenges/DistanceChallenge.h"
 #include "challenges/DragRaceChallenge.h"
@@ -38,10 +43,15 @@
 #include "scenes/maps/MapWorld.h"
 #include "state/Keys.h"
 #include "state/Starter.h"
+#include "state/PedestrianDensity.h"
 #include "state/TrafficDensity.h"
 #include "vehicle/CarSpawner.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/TrafficCarTemplates.h"
+#include "scenes/PedestrianTemplates.h"
+#include "scenes/maps/MapNavigation.h"
+#include "traffic/ESChatManager.h"
+#include "traffic/ESSpawnHuman.h"
 #include "traffic/ESSpawnManager.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficTags.h"
@@ -149,6 +159,23 @@ void addTraffic(engine::Scene& scene, const maps::MapData& map, engine::Object& 
     // Half the pool is already driving when the map starts: the town is alive at once.
     spawner.StartFill = 0.5f;
     scene.createObject(mapnames::TrafficJob).addComponent<traffic::ES_AI_Multi_thread>().spawnmanager = spawner;
+}
+
+// The pedestrians: the walkable-area mesh under every agent, the pool of wanderers on the
+// paths and the chatting groups' people (none at all, and no mesh, with the density option OFF).
+void addPedestrians(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world) {
+    traffic::setupPedestrianLayers(scene.system<engine::PhysicsWorld>());
+    const float density = state::densityScale(state::storedPedestrianDensity());
+    if (density <= 0.0f || (world.pedestrianPaths.empty() && world.chatGroups.empty())) return;
+    scene.system<engine::NavWorld>().setMesh(maps::buildMapNavMesh(map, world));
+    auto& spawner = scene.createObject(mapnames::PedestrianSpawner).addComponent<traffic::ESSpawnHuman>();
+    spawner.human = pedestrianTemplate();
+    spawner.spawncount = map.pedestrians.poolSize;
+    // Half the pool is out walking when the map starts.
+    spawner.StartFill = 0.5f;
+    for (const auto& g : world.chatGroups)
+        if (g)
+            if (auto* chat = g->getComponent<traffic::ESChatManager>()) chat->humans = pedestrianTemplates();
 }
 
 // Reference run of the distance challenges on this map: the distance that pays exactly the
@@ -290,6 +317,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     scene.createObject("Starter").addComponent<state::Starter>();
     engine::Object& sun = addSun(scene);
     camera::addDayNight(scene, &sun);
+    camera::addAmbience(scene);
     const maps::MapWorld world = maps::buildMapWorld(scene, *map);
 
     vehicle::CarSpawner& spawner = addSpawner(scene, world);
@@ -305,6 +333,14 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     // What photo mode hides: the controls and the dashboard.
     dash.uiControls->allUI.emplace_back(controls.canvas->object());
     if (dash.canvas) dash.uiControls->allUI.emplace_back(dash.canvas->object());
+    if (dash.canvas) {
+        // The speed, readable from the driver's seat, where the wheel hides the dials.
+        engine::ui::Text& speed =
+            engine::ui::createText(dash.canvas->object(), "Seat View Speed", {{0.5f, 0.0f}, {0.0f, 112.0f}, {320.0f, 64.0f}},
+                                   "0 KM/H", 48.0f, engine::ui::TextAlign::MiddleCenter, engine::ui::Color(1.0f));
+        speed.object().setActive(false);
+        dash.canvas->object().addComponent<dashboard::InCarSpeed>().label = speed;  // runs while the label is hidden
+    }
     // The dashboard's small screen: the GPS map, and the rear view once the rig exists.
     links.speedometer = dash.speedometer;
     // The opponent's arrow where a drag race can run; outside the race the GPS finds no
@@ -314,6 +350,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     links.gpsTexture = dashboard::buildGpsMap(scene, gpsOptions).texture();
     engine::Object& pool = addActivities(scene, *map, world);
     addTraffic(scene, *map, pool);
+    addPedestrians(scene, *map, world);
     hud::buildNearMissHud(scene);
     const hud::PauseHud pause = hud::buildPauseHud(scene);
     pause.menu->uic = dash.uiControls;
@@ -325,6 +362,13 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addDragRace(scene, *map, world, *pause.menu);
     offerNoHitRun(scene);
     buildServiceOverlay(scene);
+    // Opened from the options' EDIT LAYOUT: the HUD over the frozen first frame, to arrange.
+    // The request is used up here, so a game stopped while editing drives normally next time.
+    if (engine::prefs().getInt(keys::HudEdit) == 1) {
+        engine::prefs().deleteKey(keys::HudEdit);
+        hud::TouchLayoutEditor& editor = hud::buildTouchLayoutEditor(scene, controls);
+        editor.menuScene = MenuSceneIndex;
+    }
     return true;
 }
 

@@ -24,6 +24,7 @@ inline constexpr const char* GasMenu = "Gas Station Menu";
 inline constexpr const char* Traffic = "AI";
 inline constexpr const char* TrafficSpawner = "Traffic Spawner";
 inline constexpr const char* TrafficJob = "Traffic Job";
+inline constexpr const char* PedestrianSpawner = "Pedestrian Spawner";
 inline constexpr const char* MapError = "Map Error";
 }  // namespace mapnames
 

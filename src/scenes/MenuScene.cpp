@@ -22,6 +22,7 @@
 #include "menus/DisplayCar.h"
 #include "scenes/CarTemplates.h"
 #include "scenes/LoadingOverlay.h"
+#include "scenes/hud/HudParts.h"
 #include "menus/DriveMenu.h"
 #include "menus/LoadingMenu.h"
 #include "menus/MainMenu.h"
@@ -151,6 +152,8 @@ struct MainMenuParts {
     Text* name = nullptr;
     Text* xp = nullptr;
     Text* level = nullptr;
+    Text* coins = nullptr;
+    Button* quit = nullptr;
     Text* carName = nullptr;
     Object* instructions = nullptr;
 };
@@ -174,7 +177,7 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     label(bg, "Subtitle", topLeft(210, 134, 400, 28), "OPEN ROAD DRIVING", 22.0f, TextAlign::MiddleLeft, Muted, true);
 
     // Player card, top right.
-    Image& card = createImage(bg, "PlayerCard", at(Vec2(1.0f, 0.0f), -40, 36, 380, 104), PanelDark);
+    Image& card = createImage(bg, "PlayerCard", at(Vec2(1.0f, 0.0f), -40, 36, 380, 138), PanelDark);
     Object& c = card.object();
     createImage(c, "CardStrip", topLeft(0, 0, 380, 4), Accent);
     Image& badge = createImage(c, "LevelBadge", topLeft(16, 16, 76, 76), Accent);
@@ -186,11 +189,13 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     out.name = &label(c, "PlayerName", topLeft(108, 16, 260, 40), "Player", 30.0f, TextAlign::MiddleLeft, White, true);
     label(c, "XpCaption", topLeft(108, 60, 44, 30), "XP", 20.0f, TextAlign::MiddleLeft, Accent, true);
     out.xp = &label(c, "PlayerXP", topLeft(148, 60, 220, 30), "0", 24.0f, TextAlign::MiddleLeft, White);
+    label(c, "CoinsCaption", topLeft(108, 96, 80, 30), "COINS", 20.0f, TextAlign::MiddleLeft, Accent, true);
+    out.coins = &label(c, "PlayerCoins", topLeft(188, 96, 180, 30), "0", 24.0f, TextAlign::MiddleLeft, White);
 
     // Help button under the card.
-    Button& help = menuButton(bg, menunames::HelpButton, at(Vec2(1.0f, 0.0f), -40, 156, 64, 64), "?", ButtonDark, 34.0f);
+    Button& help = menuButton(bg, menunames::HelpButton, at(Vec2(1.0f, 0.0f), -40, 190, 64, 64), "?", ButtonDark, 34.0f);
     out.help = &help;
-    out.photos = &menuButton(bg, "PhotosButton", at(Vec2(1.0f, 0.0f), -116, 156, 140, 64), "PHOTOS", ButtonDark, 24.0f);
+    out.photos = &menuButton(bg, "PhotosButton", at(Vec2(1.0f, 0.0f), -116, 190, 140, 64), "PHOTOS", ButtonDark, 24.0f);
 
     // The car's name, under the turntable.
     out.carName = &label(bg, "CarName", at(Vec2(1.0f, 1.0f), -60, -44, 600, 50), "", 34.0f, TextAlign::MiddleRight,
@@ -198,15 +203,17 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
     label(bg, "CarCaption", at(Vec2(1.0f, 1.0f), -60, -92, 600, 26), "YOUR CAR", 18.0f, TextAlign::MiddleRight, Accent, true);
 
     // Button column; it slides in from the left when the menu starts.
-    Object& column = createRect(root, "MainMenuButtons", topLeft(60, 236, 420, 420)).object();
+    Object& column = createRect(root, "MainMenuButtons", topLeft(60, 236, 420, 470)).object();
     out.buttons = &makePanel(column, PanelMotion::SlideAndFade, Vec2(-600.0f, 0.0f), false, 0.35f);
     Button& drive = menuButton(column, menunames::DriveButton, topLeft(0, 0, 420, 120), "DRIVE", Accent, 56.0f);
     createImage(drive.object(), "Shine", topLeft(0, 112, 420, 8), AccentDark).raycastTarget = false;
     label(drive.object(), "DriveArrow", at(Vec2(1.0f, 0.5f), -28, 0, 40, 60), "▶", 32.0f, TextAlign::MiddleRight, White);
     out.drive = &drive;
-    out.garage = &menuButton(column, menunames::GarageButton, topLeft(0, 146, 420, 76), "GARAGE", ButtonDark, 32.0f, true);
-    out.options = &menuButton(column, menunames::OptionsButton, topLeft(0, 238, 420, 76), "OPTIONS", ButtonDark, 32.0f, true);
-    out.about = &menuButton(column, menunames::AboutButton, topLeft(0, 330, 420, 76), "ABOUT", ButtonDark, 32.0f, true);
+    out.garage = &menuButton(column, menunames::GarageButton, topLeft(0, 136, 420, 76), "GARAGE", ButtonDark, 32.0f, true);
+    out.options = &menuButton(column, menunames::OptionsButton, topLeft(0, 220, 420, 76), "OPTIONS", ButtonDark, 32.0f, true);
+    out.about = &menuButton(column, menunames::AboutButton, topLeft(0, 304, 420, 76), "ABOUT", ButtonDark, 32.0f, true);
+    // A desktop game closes from its own menu, not only from the window's cross.
+    out.quit = &menuButton(column, menunames::QuitButton, topLeft(0, 388, 420, 76), "QUIT", ButtonDark, 32.0f, true);
 
     // Help overlay over the showroom, hidden until "?" is pressed.
     Image& help2 = createImage(root, menunames::Instructions, at(Vec2(1.0f, 0.5f), -40, 100, 620, 460), PanelDark);
@@ -247,14 +254,27 @@ void buildMainMenu(Object& root, MainMenuParts& out) {
         y += 38.0f;
     }
     Text& more = label(ins, "Challenges", topLeft(32, y + 8, 560, 60),
-                       "Stop inside a challenge zone on the map to pick a challenge. Press ? again to close.", 19.0f,
+                       "Stop inside a glowing zone on the map to open its menu: purple for challenges, blue for "
+                       "parking, green for fuel. The pause menu's map shows them all. Press ? again to close.",
+                       19.0f,
                        TextAlign::UpperLeft, Muted);
     more.wordWrap = true;
     ins.setActive(false);
     out.instructions = &ins;
 }
 
-// A stand-in for a panel that comes later: title, a note and its back button.
+// "QUIT?" with YES and NO, over the whole menu.
+PanelAnimator& buildQuitDialog(Object& root, menus::MainMenu& main) {
+    Image& box = createImage(root, "QuitDialog", at(Vec2(0.5f), 0, 0, 460, 240), hud::PanelColour);
+    PanelAnimator& panel = hud::modalPanel(box.object());
+    label(box.object(), "Title", at(Vec2(0.5f, 0.0f), 0, 30, 400, 60), "QUIT?", 44.0f, TextAlign::MiddleCenter, White, true);
+    Button& yes = menuButton(box.object(), menunames::QuitYes, at(Vec2(0.5f, 1.0f), -110, -36, 190, 70), "YES", Accent, 30.0f);
+    Button& no = menuButton(box.object(), menunames::QuitNo, at(Vec2(0.5f, 1.0f), 110, -36, 190, 70), "NO", rgba8(58, 64, 82), 30.0f);
+    onClick(yes, main, &menus::MainMenu::confirmQuit);
+    onClick(no, main, &menus::MainMenu::cancelQuit);
+    return panel;
+}
+
 // ---- map selection -------------------------------------------------------------------------
 
 // Challenge kinds in tick order: the map selection's list.
@@ -377,18 +397,20 @@ void buildMenu(Scene& scene) {
     anim.optionsMenu = buildOptionsPanel(root, anim).panel;
     anim.aboutMenu = buildAboutPanel(root, anim).panel;
     // The coin shop, over the main menu or the garage.
-    const CoinShop shop = buildCoinShop(root, [](Object& o) -> PanelAnimator& {
-        return makePanel(o, PanelMotion::SlideAndFade, Vec2(1280.0f, 0.0f), false);
-    });
+    const CoinShop shop = buildCoinShop(root, hud::modalPanel);
     anim.iapMenu = shop.panel;
-    buildGamesButtons(mm.bg->object(), at(Vec2(1.0f, 0.0f), -40, 236, 220, 110));
-    Button& shopButton = menuButton(mm.bg->object(), "ShopButton", at(Vec2(1.0f, 0.0f), -40, 356, 220, 56),
+    // The garage's reason for opening the shop shows over it.
+    if (Object* why = root.findChild("RefusalText")) why->setAsLastSibling();
+    buildGamesButtons(mm.bg->object(), at(Vec2(1.0f, 0.0f), -40, 270, 220, 110));
+    Button& shopButton = menuButton(mm.bg->object(), "ShopButton", at(Vec2(1.0f, 0.0f), -40, 390, 220, 56),
                                     "COIN SHOP", AccentDark, 24.0f);
     onClick(shopButton, anim, &menus::MainMenuAnimations::iapOpen);
     auto& main = menuObj.addComponent<menus::MainMenu>();
     main.playerName = mm.name;
     main.playerXP = mm.xp;
     main.playerLevel = mm.level;
+    main.playerCoins = mm.coins;
+    main.quitDialog = &buildQuitDialog(root, main);
     main.anim = &anim;
     main.instructions = mm.instructions;
 
@@ -396,6 +418,7 @@ void buildMenu(Scene& scene) {
     onClick(*mm.garage, main, &menus::MainMenu::clickGARAGE);
     onClick(*mm.options, main, &menus::MainMenu::clickOPTIONS);
     onClick(*mm.about, main, &menus::MainMenu::clickABOUT);
+    onClick(*mm.quit, main, &menus::MainMenu::clickQUIT);
     onClick(*mm.help, main, &menus::MainMenu::instr);
 
     menus::DriveMenu& dm = *drive.menu;

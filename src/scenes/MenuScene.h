@@ -23,6 +23,9 @@ inline constexpr const char* PrevMapButton = "PrevMapButton";
 inline constexpr const char* PlayButton = "PlayButton";
 inline constexpr const char* DriveBackButton = "DriveBackButton";
 inline constexpr const char* LoadingMenu = "LoadingMenu";
+inline constexpr const char* QuitButton = "QuitButton";
+inline constexpr const char* QuitYes = "QuitYes";
+inline constexpr const char* QuitNo = "QuitNo";
 inline constexpr const char* DisplayCar = "DisplayCar";
 }  // namespace menunames
 

@@ -17,6 +17,9 @@ inline constexpr Color Accent = rgba8(255, 138, 0);
 inline constexpr Color AccentDark = rgba8(200, 96, 0);
 inline constexpr Color Go = rgba8(38, 180, 90);
 inline constexpr Color PanelDark = rgba8(12, 14, 22, 215);
+// A card that covers what lies under it: opaque, since blended even at 98 % the picture
+// under it shows through once the frame is turned to sRGB.
+inline constexpr Color CardDark = rgba8(12, 14, 22);
 inline constexpr Color ButtonDark = rgba8(22, 26, 38, 225);
 inline constexpr Color White = rgba8(255, 255, 255);
 inline constexpr Color Muted = rgba8(168, 176, 194);

@@ -11,6 +11,7 @@
 #include "menus/OptionsMenu.h"
 #include "scenes/ControlsPanel.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/SoundOptionsPage.h"
 #include "state/PlayerText.h"
 #include "state/TrafficDensity.h"
 
@@ -24,8 +25,8 @@ using namespace menuui;
 
 constexpr float CardW = 900.0f, CardH = 560.0f;
 constexpr float RowX = 60.0f, ValueX = 340.0f, ValueW = 480.0f, RowH = 64.0f;
-// Four rows a page, the same pitch on both pages.
-constexpr float RowStep = 80.0f;
+// Up to five rows a page, the same pitch on both pages.
+constexpr float RowStep = 72.0f;
 
 // A caption on the left of a row.
 void caption(Object& page, const char* name, float y) {
@@ -69,13 +70,13 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     menu.click = anim.click;
 
     // Nearly opaque: the main menu's title and player card stay behind it.
-    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), rgba8(12, 14, 22, 248));
+    Image& card = createImage(panel, "Card", at(Vec2(0.5f), 0, 0, CardW, CardH), CardDark);
     Object& c = card.object();
     createImage(c, "Strip", topLeft(0, 0, CardW, 4), Accent);
     label(c, "Title", topLeft(RowX, 24, 500, 64), "OPTIONS", 48.0f, TextAlign::MiddleLeft, White, true);
 
     // Page one: how the car is driven, and among how much traffic.
-    Object& drive = createRect(c, "Page Controls", topLeft(0, 110, CardW, 340)).object();
+    Object& drive = createRect(c, "Page Controls", topLeft(0, 110, CardW, 5 * RowStep)).object();
     onClick(choiceRow<6>(drive, "STEERING", 0,
                          {"WHEEL, LEFT", "WHEEL, RIGHT", "ARROWS, LEFT", "ARROWS, RIGHT", "TILT, LEFT", "TILT, RIGHT"},
                          menu.steering),
@@ -92,15 +93,16 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     onClick(choiceRow<2>(drive, "PEDALS", 2 * RowStep, {"BUTTONS", "SLIDERS"}, menu.pedals), menu,
             &menus::OptionsMenu::setPedals);
     using state::TrafficDensity;
-    onClick(choiceRow<4>(drive, "TRAFFIC", 3 * RowStep,
-                         {state::trafficDensityLabel(TrafficDensity::Off), state::trafficDensityLabel(TrafficDensity::Low),
-                          state::trafficDensityLabel(TrafficDensity::Normal),
-                          state::trafficDensityLabel(TrafficDensity::High)},
-                         menu.traffic),
-            menu, &menus::OptionsMenu::trafficSelect);
+    const std::array<const char*, 4> densities{
+        state::trafficDensityLabel(TrafficDensity::Off), state::trafficDensityLabel(TrafficDensity::Low),
+        state::trafficDensityLabel(TrafficDensity::Normal), state::trafficDensityLabel(TrafficDensity::High)};
+    onClick(choiceRow<4>(drive, "TRAFFIC", 3 * RowStep, densities, menu.traffic), menu,
+            &menus::OptionsMenu::trafficSelect);
+    onClick(choiceRow<4>(drive, "PEDESTRIANS", 4 * RowStep, densities, menu.pedestrians), menu,
+            &menus::OptionsMenu::pedestrianSelect);
 
     // Page two: the look of the game and the player.
-    Object& game = createRect(c, "Page Game", topLeft(0, 110, CardW, 340)).object();
+    Object& game = createRect(c, "Page Game", topLeft(0, 110, CardW, 5 * RowStep)).object();
     onClick(choiceRow<3>(game, "GRAPHICS", 0, {"BALANCED", "BEST LOOKING", "FASTEST"}, menu.resolution), menu,
             &menus::OptionsMenu::resolutionsSelect);
     onClick(choiceRow<2>(game, "UNITS", RowStep, {"METRIC  KM/H", "IMPERIAL  MPH"}, menu.units), menu,
@@ -109,9 +111,10 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
     menu.plateInput = textRow(game, "PLATE", 3 * RowStep, state::PlateLength);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
-    onClick(menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72), "MORE OPTIONS", ButtonDark,
-                       26.0f, true),
-            menu, &menus::OptionsMenu::pageSwitch);
+    Button& page = menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72),
+                              menus::OptionsMenu::MorePage, ButtonDark, 26.0f, true);
+    if (Object* t = page.object().findChild("Text")) menu.pageLabel = t->getComponent<Text>();
+    onClick(page, menu, &menus::OptionsMenu::pageSwitch);
     // The key and gamepad bindings, on a page of their own over this one.
     menus::ControlsMenu& controls = buildControlsPanel(root, anim.click.get());
     onClick(menuButton(c, "OptionsMenuControls", at(Vec2(0.5f, 1.0f), 10, -36, 190, 72), "CONTROLS", ButtonDark, 24.0f,
@@ -119,6 +122,7 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             controls, &menus::ControlsMenu::open);
     onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -36, 260, 72), "BACK", ButtonDark, 30.0f),
             menu, &menus::OptionsMenu::goBack);
+    buildSoundOptionsPage(c, menu.click.get(), 110, CardW, 340);
     return out;
 }
 

@@ -20,7 +20,7 @@ using namespace engine::ui;
 
 namespace {
 
-const Color Card = rgba8(16, 20, 30, 250);
+const Color Card = rgba8(16, 20, 30);  // opaque: blended 98 % still shows what lies under it
 const Color Gold = rgba8(255, 196, 40);
 const Color Light = rgba8(235, 235, 240);
 const Color Dim = rgba8(160, 166, 180);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -18,9 +19,12 @@
 #include "traffic/ESSpringBalance.h"
 #include "traffic/ESVehicleAI.h"
 #include "traffic/TrafficHeadlights.h"
+#include "traffic/TrafficHorn.h"
 #include "traffic/TrafficTags.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarData.h"
+#include "vehicle/EngineSound.h"
+#include "vehicle/RoadSound.h"
 
 namespace scenes {
 
@@ -66,6 +70,20 @@ void addObstacle(engine::Object& car, const vehicle::CarSpec& data) {
     box.isTrigger = true;
     box.size = data.bodySize;
     box.centre = data.bodyCentre;
+}
+
+void addHorn(engine::Object& car, traffic::ESVehicleAI& ai) {
+    auto& horn = car.createChild("Horn").addComponent<engine::AudioSource>();
+    horn.setClip("horn");
+    horn.loop = true;
+    horn.spatial = true;
+    horn.minDistance = 8.0f;
+    horn.maxDistance = 200.0f;
+    horn.dopplerLevel = 1.0f;
+    horn.priority = 140;  // above the engines: a honk at the player is meant to be heard
+    auto& h = car.addComponent<traffic::TrafficHorn>();
+    h.ai = ai;
+    h.horn = horn;
 }
 
 engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& data, int carIndex,
@@ -130,6 +148,9 @@ engine::Object& buildTrafficCar(engine::Scene& scene, const vehicle::CarSpec& da
 
     addSensor(car, data, ai);
     addObstacle(car, data);
+    vehicle::EngineSound::addTo(car, data, carIndex, true).cranks = false;
+    vehicle::RoadSound::addToTraffic(car, chassis.wheels);
+    addHorn(car, ai);
     return car;
 }
 

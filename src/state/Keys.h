@@ -155,9 +155,21 @@ inline constexpr std::string_view Pedals = "Pedals";                            
 inline constexpr std::string_view steeringSensitivity = "steeringSensitivity";  // float: percent 10..100
 inline constexpr std::string_view Resolution = "Resolution";                    // int: quality choice 0..2
 inline constexpr std::string_view TrafficDensity = "TrafficDensity";            // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
+inline constexpr std::string_view PedestrianDensity = "PedestrianDensity";      // int: 0 off, 1 low, 2 normal, 3 high; missing = normal
+inline constexpr std::string_view VolumeMaster = "VolumeMaster";                // float: 0..1; missing = 1
+inline constexpr std::string_view VolumeEffects = "VolumeEffects";              // float: 0..1; missing = 1
+inline constexpr std::string_view VolumeAmbience = "VolumeAmbience";            // float: 0..1; missing = 1
+inline constexpr std::string_view PlayInBackground = "PlayInBackground";        // int: 1 heard without the focus; missing = 0 (muted)
 // The controls page's bindings, per action index (state/ControlBindings.h); missing = default.
 inline constexpr Family bindKey{"BindKey"};  // text: key name ("W", "Space")
 inline constexpr Family bindPad{"BindPad"};  // text: pad input name ("A", "TriggerRight", "StickLeft"), "None"
+// The layout editor's placement of each on-screen control, per pedal layout (0..3) and
+// control (0..5), index = layout * 8 + control (scenes/hud/TouchLayout.h); missing = as built.
+inline constexpr Family hudX{"HudX"};                         // float: centre, fraction of the screen width
+inline constexpr Family hudY{"HudY"};                         // float: centre, fraction of the screen height
+inline constexpr Family hudScale{"HudScale"};                 // float: size factor 0.6..1.6
+inline constexpr std::string_view HudOpacity = "HudOpacity";  // float: 0.25..1 for every control; missing = 1
+inline constexpr std::string_view HudEdit = "HudEdit";        // int: 1 = the next map opens in the layout editor
 
 // Platform services (persistent): what the local store and games service keep in the save.
 inline constexpr std::string_view IAPPending = "IAPPending";    // text: "transaction:product;" bought, not yet completed

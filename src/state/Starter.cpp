@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
+#include "state/SoundSettings.h"
 
 namespace state {
 
@@ -43,6 +44,9 @@ void writeFirstStart(engine::Prefs& store) {
     store.setInt(keys::Start, 1);
 }
 
-void Starter::start() { runFirstStart(engine::prefs()); }
+void Starter::start() {
+    runFirstStart(engine::prefs());
+    applySoundSettings();
+}
 
 }  // namespace state

@@ -5,11 +5,13 @@
 
 namespace state {
 
-TrafficDensity storedTrafficDensity() {
-    if (!engine::prefs().hasKey(keys::TrafficDensity)) return TrafficDensity::Normal;
-    const int v = engine::prefs().getInt(keys::TrafficDensity);
+TrafficDensity storedDensity(std::string_view key) {
+    if (!engine::prefs().hasKey(key)) return TrafficDensity::Normal;
+    const int v = engine::prefs().getInt(key);
     return v >= 0 && v <= 3 ? TrafficDensity(v) : TrafficDensity::Normal;
 }
+
+TrafficDensity storedTrafficDensity() { return storedDensity(keys::TrafficDensity); }
 
 void storeTrafficDensity(TrafficDensity d) { engine::prefs().setInt(keys::TrafficDensity, int(d)); }
 

@@ -45,6 +45,9 @@ const ClipButton kButtons[] = {
     {"skid", ClipButton::Toggle},   {"beep", ClipButton::OneShot},    {"click", ClipButton::OneShot},
     {"cash", ClipButton::OneShot},  {"spray", ClipButton::OneShot},   {"gear", ClipButton::OneShot},
     {"handbrake", ClipButton::OneShot}, {"whoosh", ClipButton::OneShot}, {"pop", ClipButton::OneShot},
+    {"starter", ClipButton::OneShot},   {"bump", ClipButton::OneShot},   {"crunch", ClipButton::OneShot},
+    {"thump", ClipButton::OneShot},     {"roadRumble", ClipButton::Toggle}, {"wind", ClipButton::Toggle},
+    {"birds", ClipButton::Toggle},      {"townHum", ClipButton::Toggle},
 };
 
 void build(Scene& scene) {
@@ -60,12 +63,12 @@ void build(Scene& scene) {
     Object& speaker = scene.createObject("Speaker");
     int i = 0;
     for (const ClipButton& b : kButtons) {
-        const float x = 90.0f + float(i % 4) * 280.0f, y = 150.0f + float(i / 4) * 100.0f;
+        const float x = 90.0f + float(i % 4) * 280.0f, y = 135.0f + float(i / 4) * 72.0f;
         ++i;
         std::string label = b.clip;
         if (b.kind == ClipButton::Toggle) label += " (loop)";
         if (b.kind == ClipButton::Hold) label += " (hold)";
-        Button& button = createButton(root, std::string("Play_") + b.clip, at(x, y, 240, 70), label);
+        Button& button = createButton(root, std::string("Play_") + b.clip, at(x, y, 240, 60), label);
         if (Object* text = button.object().findChild("Text"))
             if (Text* t = text->getComponent<Text>()) t->fontSize = 21.0f;  // "brakeSqueal (loop)" fits
         AudioSource& src = speaker.addComponent<AudioSource>();
@@ -92,20 +95,20 @@ void build(Scene& scene) {
         }
         if (b.clip == std::string("engine")) {
             // The revs slider bends the engine hum's pitch, as the car's engine sound does.
-            createText(root, "RevsLabel", at(90, 470, 300, 30), "Engine revs (pitch 0.6 .. 3)", 20.0f, TextAlign::MiddleLeft);
-            Slider& revs = createSlider(root, "Revs", at(90, 505, 520, 36));
+            createText(root, "RevsLabel", at(90, 510, 300, 30), "Engine revs (pitch 0.6 .. 3)", 20.0f, TextAlign::MiddleLeft);
+            Slider& revs = createSlider(root, "Revs", at(90, 545, 520, 36));
             revs.onValueChanged.add([ref](float v) { if (ref) ref->pitch = 0.6f + 2.4f * v; });
             revs.setValueWithoutNotify(0.17f);
             src.pitch = 0.6f + 2.4f * 0.17f;
         }
     }
 
-    createText(root, "VolumeLabel", at(670, 470, 300, 30), "Global volume", 20.0f, TextAlign::MiddleLeft);
-    Slider& volume = createSlider(root, "Volume", at(670, 505, 520, 36));
+    createText(root, "VolumeLabel", at(670, 510, 300, 30), "Global volume", 20.0f, TextAlign::MiddleLeft);
+    Slider& volume = createSlider(root, "Volume", at(670, 545, 520, 36));
     volume.setValueWithoutNotify(1.0f);
     volume.onValueChanged.add([](float v) { Audio::setVolume(v); });
 
-    Text& readout = createText(root, "Readout", at(90, 580, 1100, 40), "", 22.0f, TextAlign::MiddleLeft);
+    Text& readout = createText(root, "Readout", at(90, 610, 1100, 40), "", 22.0f, TextAlign::MiddleLeft);
     root.addComponent<MixerReadout>().label = Ref<Text>(&readout);
 }
 

@@ -8,6 +8,7 @@
 #include "testbeds/MapTestbed.h"
 #include "testbeds/MirrorTestbed.h"
 #include "testbeds/NightLightsTestbed.h"
+#include "testbeds/PedestrianTestbed.h"
 #include "testbeds/TownTrafficTestbeds.h"
 #include "testbeds/TrafficTestbed.h"
 #include "testbeds/UiTestbed.h"
@@ -23,6 +24,7 @@ void registerTestbeds() {
     registerMapTestbed();
     registerMirrorTestbed();
     registerNightLightsTestbed();
+    registerPedestrianTestbed();
     registerTownTrafficTestbeds();
     registerTrafficTestbed();
     registerUiTestbed();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "testbeds/OrbitCamera.h"
+#include "traffic/ESSpawnHuman.h"
 #include "traffic/ESSpawnManager.h"
 
 namespace testbeds {
@@ -21,6 +22,9 @@ struct Spot {
     // A watching camera circling this point over everything (radius 0: the game's own view).
     engine::Vec3 watch{0.0f};
     float radius = 0.0f, height = 0.0f;
+    // Pedestrians all out walking at once (0: the map's own pool as the game fills it).
+    int pedestrians = 0;
+    float orbitSpeed = 4.0f;  // degrees per second
 };
 
 // Hides the driving interface once the scene runs, so the watching camera sees the street.
@@ -45,6 +49,11 @@ engine::Testbed::Builder parkedAt(Spot spot) {
             spawner->useStoredDensity = false;
             spawner->densityScale = spot.density;
         }
+        if (auto* people = scene.findComponent<traffic::ESSpawnHuman>(true); people && spot.pedestrians > 0) {
+            people->useStoredDensity = false;
+            people->spawncount = spot.pedestrians;
+            people->StartFill = 1.0f;
+        }
         if (spot.radius <= 0.0f) return;
         engine::Object& o = scene.createObject("Watching Camera");
         auto& cam = o.addComponent<engine::Camera>();
@@ -56,7 +65,7 @@ engine::Testbed::Builder parkedAt(Spot spot) {
         orbit.centre = spot.watch;
         orbit.radius = spot.radius;
         orbit.height = spot.height;
-        orbit.degreesPerSecond = 4.0f;
+        orbit.degreesPerSecond = spot.orbitSpeed;
         orbit.startAngle = 200.0f;
         scene.createObject("Hide Interface").addComponent<HideInterface>();
     };
@@ -69,8 +78,20 @@ void registerTownTrafficTestbeds() {
     engine::Testbed::add("traffic-junction", parkedAt({{45.3f, 10.5f, 34.0f}, 180.0f, 2.5f, {40.0f, 10.0f, 0.0f}, 50.0f, 62.0f}));
     // On the verge of the first straight of the mountain road, looking west along it.
     engine::Testbed::add("traffic-mountain", parkedAt({{100.0f, 19.9f, 267.5f}, 270.0f, 1.5f, {100.0f, 20.0f, 300.0f}, 160.0f, 90.0f}));
+    // Your car parked on the steepest stretch of the mountain road, facing uphill, no traffic:
+    // its shadow lies along the slope.
+    engine::Testbed::add(
+        "mountain-slope", parkedAt({{-128.0f, 26.9f, 306.0f}, 90.0f, 0.0f, {-128.0f, 26.7f, 306.0f}, 9.0f, 3.5f}));
     // In the eastbound lane of the south loop's long straight.
     engine::Testbed::add("traffic-overtake", parkedAt({{-85.0f, 10.5f, -321.875f}, 90.0f, 1.5f, {-80.0f, 10.0f, -321.0f}, 32.0f, 14.0f}));
+    // Pedestrians: along the avenue's north pavement, at the chatting group on Road 80's
+    // pavement, and at the lit junction of Street -40 and Road 80 with its four crossings.
+    engine::Testbed::add("pedestrians-pavement",
+                         parkedAt({{-60.0f, 10.3f, 1.75f}, 270.0f, 1.0f, {-100.0f, 10.0f, 10.5f}, 14.0f, 3.5f, 300, 3.0f}));
+    engine::Testbed::add("pedestrians-chat",
+                         parkedAt({{-60.0f, 10.3f, 78.1f}, 270.0f, 1.0f, {-80.0f, 10.6f, 85.3f}, 5.5f, 2.2f, 0, 8.0f}));
+    engine::Testbed::add("pedestrians-crossing",
+                         parkedAt({{-20.0f, 10.3f, 78.1f}, 270.0f, 1.0f, {-40.0f, 10.0f, 80.0f}, 17.0f, 9.0f, 400, 3.0f}));
 }
 
 }  // namespace testbeds

@@ -163,13 +163,14 @@ void ESVehicleAI::Behaviour() {
         }
         // Obstacles: another car's body tag only says "traffic"; its obstacle volume or the
         // player's car is what a car brakes for.
-        if (TriggerObject && hasTag(*TriggerObject, TrafficCarTag)) {
+        // Nor does an obstacle that has been switched off (a crossing people have left).
+        if (TriggerObject && (hasTag(*TriggerObject, TrafficCarTag) || !TriggerObject->activeInHierarchy())) {
             TriggerObject.reset();
             returntriggerstay = false;
         }
         if (engine::Object* obstacle = TriggerObject.get()) {
             engine::Object& root = rootOf(*obstacle);
-            if (root.name == PoolName || hasTag(root, PlayerTag)) {
+            if (root.name == PoolName || hasTag(root, PlayerTag) || hasTag(*obstacle, ObstacleTag)) {
                 topspeed = 0.0f;
                 forcereturnspeed = true;
                 triggerobjectbraking = true;
@@ -442,7 +443,8 @@ void ESVehicleAI::sensorEnter(engine::Collider& other) {
     engine::Object& o = other.object();
     if (ESTrafficLghtCtrl* light = lightOf(o)) trafficlightctrl = light;
     engine::Object& root = rootOf(o);
-    if (isTagged(o) && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject && !ignores(o)) {
+    if (isTagged(o) && (root.name == PoolName || hasTag(root, PlayerTag) || hasTag(o, ObstacleTag)) && !AvoidObject &&
+        !ignores(o)) {
         triggerobjectbraking = true;
         TriggerObject = o;
     }
@@ -454,8 +456,8 @@ void ESVehicleAI::sensorStay(engine::Collider& other) {
     if (returntriggerstay) return;
     engine::Object& o = other.object();
     engine::Object& root = rootOf(o);
-    if (!o.getComponent<engine::SphereCollider>() && (root.name == PoolName || hasTag(root, PlayerTag)) && !AvoidObject &&
-        !ignores(o)) {
+    if (!o.getComponent<engine::SphereCollider>() &&
+        (root.name == PoolName || hasTag(root, PlayerTag) || hasTag(o, ObstacleTag)) && !AvoidObject && !ignores(o)) {
         triggerobjectbraking = true;
         TriggerObject = o;
         returntriggerstay = true;

@@ -23,12 +23,21 @@ inline constexpr int Sensor = 8;    // traffic cars' sensor zones
 inline constexpr int NearMiss = 9;  // the player's near-miss zone
 inline constexpr int Obstacle = 10; // the volumes traffic sensors brake for
 inline constexpr int Body = 11;     // traffic cars' bodies
+inline constexpr int PedestrianBody = 12;   // a pedestrian's own small volume: crossings and path nodes
+inline constexpr int PedestrianWatch = 13;  // the volume round a pedestrian that cars drive into
 }  // namespace layers
+
+inline constexpr const char* CrossingTag = "HTF";           // a crossing signal's zone
+inline constexpr const char* WanderersName = "H_AI";        // the top-level parent of wandering pedestrians
 
 // Sensors see neither each other, nor the near-miss zone, nor traffic bodies (a car brakes
 // for another car's obstacle volume); obstacle volumes are seen by sensors alone; the
 // near-miss zone sees traffic bodies alone.
 void setupTrafficLayers(engine::PhysicsWorld& world);
+// A pedestrian's body meets only crossing zones and path nodes (on the ignore-raycast
+// layer); its watch meets only cars: the player's (default layer) and traffic bodies, and
+// never the static map that shares the default layer.
+void setupPedestrianLayers(engine::PhysicsWorld& world);
 
 // An object with a tag other than the empty or "Untagged" one.
 bool isTagged(const engine::Object& o);

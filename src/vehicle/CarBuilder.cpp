@@ -8,6 +8,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "vehicle/CarController.h"
 #include "vehicle/WheelEffects.h"
+#include "vehicle/EngineSound.h"
 
 namespace vehicle {
 namespace {
@@ -103,6 +104,12 @@ engine::Object& buildCar(engine::Scene& scene, const CarSpec& carSpec, int carIn
     flame.transform().localPosition = {0.35f, 0.35f, carSpec.wheels.rearAxleZ - 0.9f};
     flame.setActive(false);
     controller.fire = flame;
+
+    // Its engine note: the player's sits in the middle of the mix, any other car's is placed
+    // in the world.
+    EngineSound& engineSound = EngineSound::addTo(car, carSpec, carIndex, !options.player);
+    engineSound.controller = controller;
+    engineSound.readsFuel = options.player;
     return car;
 }
 

@@ -61,6 +61,7 @@ public:
     ObjectReader& operator=(const ObjectReader&) = delete;
 
     bool valid() const { return valid_; }
+    bool has(const char* key) const { return valid_ && j_.contains(key); }
     std::string pathOf(const char* key) const { return path_ + "/" + key; }
 
     // The member, or null (and a "missing" report) when absent.
@@ -106,6 +107,24 @@ public:
         std::string s = v->get<std::string>();
         if (s.empty()) return r_.fail(pathOf(key), "must not be empty");
         out = std::move(s);
+    }
+
+    void numbers(const char* key, std::vector<float>& out, size_t maxCount, float lo, float hi) {
+        const json* v = get(key);
+        if (!v) return;
+        if (!v->is_array() || v->size() > maxCount)
+            return r_.fail(pathOf(key), "expected an array of at most " + std::to_string(maxCount) + " numbers");
+        std::vector<float> r;
+        for (size_t i = 0; i < v->size(); ++i) {
+            const json& e = (*v)[i];
+            const std::string p = pathOf(key) + "/" + std::to_string(i);
+            if (!e.is_number()) return r_.fail(p, "expected a number");
+            const double d = e.get<double>();
+            if (!std::isfinite(d) || d < lo || d > hi)
+                return r_.fail(p, numberText(d) + " is out of range (" + numberText(lo) + " to " + numberText(hi) + ")");
+            r.push_back(float(d));
+        }
+        out = std::move(r);
     }
 
     void vec3(const char* key, engine::Vec3& out, float lo, float hi) {
@@ -251,6 +270,18 @@ void readCarFields(Reader& r, ObjectReader& o, CarSpec& car) {
         s.choice("type", car.speedType, SpeedTypes);
         s.number("top", car.topSpeed, 1.0f, 1000.0f);
     });
+    // Optional: a car without it sounds like a plain four.
+    if (o.has("sound"))
+        section(r, o, "sound", [&](ObjectReader& s) {
+            EngineSoundSpec& e = car.sound;
+            s.integer("cylinders", e.cylinders, 1, 16);
+            if (s.has("firing")) s.numbers("firing", e.firing, 16, 1.0f, 720.0f);
+            s.number("idleRpm", e.idleRpm, 300.0f, 3000.0f);
+            s.number("limiterRpm", e.limiterRpm, 1000.0f, 20000.0f);
+            s.number("rasp", e.rasp, 0.0f, 1.0f);
+            s.number("rumble", e.rumble, 0.0f, 1.0f);
+            s.number("intake", e.intake, 0.0f, 1.0f);
+        });
 }
 
 void readCar(Reader& r, const json& j, const std::string& path, CarSpec& car) {
@@ -271,6 +302,17 @@ void readCar(Reader& r, const json& j, const std::string& path, CarSpec& car) {
         r.fail(path + "/look/wheelbase",
                numberText(car.look.wheelbase) + " does not match the axles (" +
                    numberText(w.frontAxleZ - w.rearAxleZ) + ")");
+    const EngineSoundSpec& e = car.sound;
+    if (e.limiterRpm < e.idleRpm + 500.0f)
+        r.fail(path + "/sound/limiterRpm",
+               numberText(e.limiterRpm) + " must be at least 500 above idleRpm (" + numberText(e.idleRpm) + ")");
+    if (!e.firing.empty()) {
+        float total = 0.0f;
+        for (float f : e.firing) total += f;
+        if (int(e.firing.size()) != e.cylinders || std::abs(total - 720.0f) > 1.0f)
+            r.fail(path + "/sound/firing", "needs one interval per cylinder (" + std::to_string(e.cylinders) +
+                                               ") adding up to 720 degrees, not " + numberText(total));
+    }
     if (std::abs(2.0f * w.halfTrack - car.look.track) > 0.05f)
         r.fail(path + "/look/track",
                numberText(car.look.track) + " does not match the wheels (" + numberText(2.0f * w.halfTrack) + ")");

@@ -42,6 +42,18 @@ struct WheelSpec {
     float sidewaysStiffness = 1.0f;
 };
 
+// How the car's engine sounds (the "sound" block of cars.json; optional, these defaults are
+// a plain four). The note's pitch runs from idleRpm to limiterRpm with the revs.
+struct EngineSoundSpec {
+    int cylinders = 4;
+    std::vector<float> firing;  // crank degrees between firings over the 720 of a cycle; empty = even
+    float idleRpm = 800.0f;
+    float limiterRpm = 6500.0f;
+    float rasp = 0.4f;    // 0..1: ringing, bright exhaust against a dull one
+    float rumble = 0.2f;  // 0..1: cylinder-to-cylinder unevenness, the burble
+    float intake = 0.3f;  // 0..1: induction noise
+};
+
 // The values a car model's editor would hold: body and wheels for the builder, tuning for
 // the car's controller. Defaults make a plain, drivable 1.5 t sedan.
 struct CarSpec {
@@ -67,6 +79,7 @@ struct CarSpec {
     int gears = 5;
     float downforce = 100.0f;
     float revRangeBoundary = 1.0f;
+    EngineSoundSpec sound;
 };
 
 inline constexpr int CarCatalogueSize = 9;

@@ -117,8 +117,12 @@ TEST_F(SaveSurvival, DamagedSaveAfterSeveralDrivesComesBackFromARecentBackup) {
 
 TEST_F(SaveSurvival, JournalCutShortAfterAKilledDriveCostsAtMostTheLastSave) {
     writeHoldThrottle();
-    const pid_t pid = startTarmac(
-        {"--headless", "--scene", "2", "--replay", replay.string(), "--data-dir", dir.string()}, dir / "run.log");
+    const fs::path log = dir / "run.log";
+    const pid_t pid =
+        startTarmac({"--headless", "--scene", "2", "--replay", replay.string(), "--data-dir", dir.string()}, log);
+    // Three seconds of driving once the map is up; on a loaded machine the load takes a while.
+    for (int i = 0; i < 300 && app_test::slurp(log).find("switched to scene 2") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     kill(pid, SIGKILL);
     EXPECT_EQ(waitTarmac(pid), -1);

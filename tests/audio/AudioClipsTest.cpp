@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClips.h"
+#include "engine/audio/ClipSynthesis.h"
 
 using engine::AudioClips;
 
@@ -17,12 +18,41 @@ struct ClipCase {
 const ClipCase kClips[] = {
     {"engine", true}, {"horn", true},    {"beep", false},     {"click", false},      {"cash", false}, {"spray", false},
     {"gear", false},  {"handbrake", false}, {"brakeSqueal", true}, {"skid", true}, {"whoosh", false}, {"pop", false},
+    {"starter", false}, {"roadRumble", true}, {"wind", true}, {"bump", false}, {"crunch", false}, {"thump", false},
+    {"birds", true}, {"townHum", true},
 };
+
+// Engine layers of very different engines, added to the library for the checks below.
+const char* const kEngineLayers[] = {"test.engine.i4.idle", "test.engine.v8.high", "test.engine.i3.low"};
+
+struct RegisterEngineLayers {
+    RegisterEngineLayers() {
+        engine::synth::EngineVoice i4;
+        engine::synth::EngineVoice v8;
+        v8.cylinders = 8;
+        v8.firing = {90, 180, 90, 180, 90, 0, 0, 0};  // nonsense tail: the rest fire evenly
+        v8.rasp = 0.9f;
+        v8.rumble = 1.0f;
+        engine::synth::EngineVoice i3;
+        i3.cylinders = 3;
+        i3.intake = 0.0f;
+        AudioClips::add(engine::AudioClip::make(kEngineLayers[0], engine::synth::engineLayer(i4, 7, 1)));
+        AudioClips::add(engine::AudioClip::make(kEngineLayers[1], engine::synth::engineLayer(v8, 55, 2)));
+        AudioClips::add(engine::AudioClip::make(kEngineLayers[2], engine::synth::engineLayer(i3, 20, 3)));
+    }
+};
+
+std::vector<ClipCase> allClips() {
+    static RegisterEngineLayers once;
+    std::vector<ClipCase> v(std::begin(kClips), std::end(kClips));
+    for (const char* name : kEngineLayers) v.push_back({name, true});
+    return v;
+}
 
 }  // namespace
 
 TEST(AudioClipsTest, EveryClipIsAudibleFiniteAndInRange) {
-    for (const ClipCase& c : kClips) {
+    for (const ClipCase& c : allClips()) {
         SCOPED_TRACE(c.name);
         auto clip = AudioClips::get(c.name);
         ASSERT_TRUE(clip);
@@ -43,7 +73,7 @@ TEST(AudioClipsTest, EveryClipIsAudibleFiniteAndInRange) {
 }
 
 TEST(AudioClipsTest, NoClicksAtTheEdgesOrTheLoopPoint) {
-    for (const ClipCase& c : kClips) {
+    for (const ClipCase& c : allClips()) {
         SCOPED_TRACE(c.name);
         auto clip = AudioClips::get(c.name);
         ASSERT_TRUE(clip);

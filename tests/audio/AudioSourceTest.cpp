@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "support/MixAnalysis.h"
 
 using engine::AudioMixer;
 using engine::AudioSource;
@@ -164,4 +165,87 @@ TEST(AudioModuleTest, HeadlessAdvancesWithRealTimeAndOpensNoDevice) {
     auto v = AudioMixer::play(dc(10.0), {1.0f, 1.0f, 0.0f, false});
     eng.runFrames(60);  // one second at 1/60 s
     EXPECT_NEAR(AudioMixer::time(v), 1.0, 1.0 / 44100);
+}
+
+namespace {
+
+// A one-second loop of a pure tone.
+std::shared_ptr<const engine::AudioClip> tone(float hz, const char* name) {
+    std::vector<float> v(44100);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = 0.5f * std::sin(6.2831853f * hz * float(i) / 44100.0f);
+    return engine::AudioClip::make(name, std::move(v));
+}
+
+}  // namespace
+
+TEST_F(SourceTest, APassingSourceRisesInPitchAsItComesAndFallsAsItGoes) {
+    scene->createObject("camera").addComponent<engine::AudioListener>();
+    auto& car = source("car", tone(200.0f, "tone200"));
+    car.spatial = true;
+    car.loop = true;
+    car.dopplerLevel = 1.0f;
+    car.minDistance = 50.0f;  // loud all along, so only the pitch changes
+    car.maxDistance = 1000.0f;
+    const float speed = 30.0f;
+    car.transform().setPosition({3.0f, 0.0f, -150.0f});
+    std::vector<float> capture;
+    AudioMixer::setCapture(&capture);
+    start();
+    car.play();
+    auto pitchOver = [&](int frames) {
+        capture.clear();
+        for (int i = 0; i < frames; ++i) {
+            car.transform().setPosition(car.transform().position() + engine::Vec3(0.0f, 0.0f, speed / 60.0f));
+            eng.frame(1.0f / 60.0f);
+        }
+        // The last 4096 samples: the smoothing of the measured speed has settled by then.
+        return test_support::fundamentalHz(test_support::leftChannel(capture, capture.size() / 2 - 4096, 4096), 50.0f, 600.0f);
+    };
+    const float coming = pitchOver(90);
+    pitchOver(270);  // past the listener
+    const float going = pitchOver(90);
+    AudioMixer::setCapture(nullptr);
+    const float c = AudioSource::kSpeedOfSound;
+    EXPECT_NEAR(coming, 200.0f * c / (c - speed), 2.0f);
+    EXPECT_NEAR(going, 200.0f * c / (c + speed), 2.0f);
+}
+
+TEST_F(SourceTest, SpatialSourcesShareTheVoicesNearestFirstAndPickUpWhereTheyWouldBe) {
+    scene->createObject("camera").addComponent<engine::AudioListener>();
+    std::vector<AudioSource*> cars;
+    const int count = 3 * AudioSource::kSpatialVoices;
+    for (int i = 0; i < count; ++i) {
+        auto& s = source("car", dc(2.0));
+        s.spatial = true;
+        s.loop = true;
+        s.maxDistance = 1000.0f;
+        s.transform().setPosition({0.0f, 0.0f, 10.0f + 5.0f * float(i)});
+        cars.push_back(&s);
+    }
+    start();
+    for (AudioSource* s : cars) s->play();
+    eng.runFrames(2);
+    int voiced = 0;
+    for (int i = 0; i < count; ++i) {
+        voiced += cars[size_t(i)]->voiced();
+        EXPECT_EQ(cars[size_t(i)]->voiced(), i < AudioSource::kSpatialVoices) << "source " << i;
+        EXPECT_TRUE(cars[size_t(i)]->isPlaying()) << "a waiting source still plays, unheard";
+    }
+    EXPECT_EQ(voiced, AudioSource::kSpatialVoices);
+    EXPECT_EQ(AudioMixer::playingCount(), AudioSource::kSpatialVoices);
+
+    // The farthest comes nearest: it takes a voice, at the place its loop has reached.
+    eng.runFrames(60);
+    AudioSource& far = *cars.back();
+    const double expected = far.time();
+    far.transform().setPosition({0.0f, 0.0f, 1.0f});
+    eng.runFrames(1);
+    EXPECT_TRUE(far.voiced());
+    EXPECT_NEAR(far.time(), expected + 1.0 / 60.0, 2.0 / 60.0);
+    EXPECT_FALSE(cars[size_t(AudioSource::kSpatialVoices - 1)]->voiced()) << "the farthest of the voiced gave way";
+    // A stopped source frees its place for good.
+    far.stop();
+    eng.runFrames(1);
+    EXPECT_FALSE(far.isPlaying());
+    EXPECT_TRUE(cars[size_t(AudioSource::kSpatialVoices - 1)]->voiced());
 }

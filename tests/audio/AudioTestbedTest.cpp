@@ -62,13 +62,14 @@ protected:
 }  // namespace
 
 TEST_F(AudioTestbedTest, EveryButtonPlaysItsClip) {
-    for (const char* clip : {"beep", "click", "cash", "spray", "gear", "handbrake", "whoosh", "pop"}) {
+    for (const char* clip : {"beep", "click", "cash", "spray", "gear", "handbrake", "whoosh", "pop", "starter", "bump",
+                             "crunch", "thump"}) {
         SCOPED_TRACE(clip);
         AudioMixer::clearStartedClips();
         tap((std::string("Play_") + clip).c_str());
         EXPECT_EQ(AudioMixer::startedClips(), std::vector<std::string>{clip});
     }
-    for (const char* loop : {"engine", "brakeSqueal", "skid"}) {
+    for (const char* loop : {"engine", "brakeSqueal", "skid", "roadRumble", "wind", "birds", "townHum"}) {
         SCOPED_TRACE(loop);
         const std::string button = std::string("Play_") + loop;
         tap(button.c_str());

@@ -194,3 +194,50 @@ TEST_F(MixerTest, AllVoicesBusyRefusesWithAWarning) {
     auto out = mix(64);
     for (float s : out) ASSERT_LE(std::abs(s), 1.0f) << "the sum is kept in range";
 }
+
+TEST_F(MixerTest, AnUnfocusedWindowIsSilentUnlessThePlayerWantsItHeard) {
+    AudioMixer::play(constantClip(0.5f, 44100), {1.0f, 1.0f, 0.0f, true});
+    struct Case {
+        bool focused, muteUnfocused;
+        float level;
+    };
+    const Case cases[] = {{true, true, 0.5f}, {false, true, 0.0f}, {false, false, 0.5f}, {true, false, 0.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focused " << c.focused << " mute " << c.muteUnfocused);
+        engine::Audio::setWindowFocused(c.focused);
+        engine::Audio::setMuteWhenUnfocused(c.muteUnfocused);
+        mix(AudioMixer::kRampSamples);
+        mix(256);
+        EXPECT_NEAR(AudioMixer::level(), c.level, 1e-6f);
+    }
+    engine::Audio::setWindowFocused(true);
+    engine::Audio::setMuteWhenUnfocused(true);
+}
+
+TEST_F(MixerTest, AFullMixerGivesAnImportantSoundTheSlotOfTheQuietestLesserOne) {
+    std::vector<AudioMixer::Voice> voices;
+    AudioMixer::Params ambient;
+    ambient.loop = true;
+    ambient.priority = 200;
+    for (int i = 0; i < AudioMixer::kMaxVoices; ++i) {
+        ambient.volume = i == 7 ? 0.001f : 0.01f;  // one quieter than the rest
+        voices.push_back(AudioMixer::play(constantClip(0.01f, 44100), ambient));
+        ASSERT_TRUE(voices.back().valid());
+    }
+    AudioMixer::Params horn;
+    horn.priority = 10;
+    horn.loop = true;
+    const auto h = AudioMixer::play(constantClip(0.5f, 44100, "horn"), horn);
+    ASSERT_TRUE(h.valid()) << "the horn matters more than an ambience bed";
+    EXPECT_EQ(h.slot, voices[7].slot) << "it took the quietest one's place";
+    EXPECT_FALSE(AudioMixer::isPlaying(voices[7]));
+    EXPECT_TRUE(AudioMixer::isPlaying(voices[6]));
+
+    engine::log::Capture logs;
+    AudioMixer::Params lesser;
+    lesser.priority = 250;
+    EXPECT_FALSE(AudioMixer::play(constantClip(0.5f, 100, "lesser"), lesser).valid()) << "nothing gives way to it";
+    AudioMixer::Params equal = ambient;
+    EXPECT_FALSE(AudioMixer::play(constantClip(0.5f, 100, "equal"), equal).valid()) << "nor to an equal";
+    EXPECT_TRUE(logs.contains("voices busy", "audio"));
+}

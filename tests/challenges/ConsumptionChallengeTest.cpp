@@ -116,6 +116,26 @@ TEST_F(FuelRun, TheFirstRunIsTheBestAndAWorseOneLeavesItButIsPaid) {
     EXPECT_EQ(run->endCoins, 5000.0f);
 }
 
+// Standing still for the whole run reads 99 l/100 km: too short to count, whatever it reads.
+TEST_F(FuelRun, ARunShorterThanTheMapsMinimumIsTooShortAndPaysNothing) {
+    for (int code : {codes::LowCons, codes::HighCons}) {
+        SCOPED_TRACE(code);
+        engine::Time::setScale(1.0f);
+        start(code);
+        run->minimumKm = 1.0f;
+        store->setFloat(keys::Coins, 0.0f);
+        store->setFloat(keys::DistanceNow, 0.99f);
+        finishAt(99.0f);
+        ASSERT_TRUE(run->end);
+        EXPECT_TRUE(run->tooShort);
+        EXPECT_EQ(run->endConsText->text, "TOO SHORT");
+        EXPECT_EQ(run->endCoinsText->text, "0");
+        EXPECT_EQ(store->getFloat(keys::Coins), 0.0f);
+        EXPECT_EQ(store->getFloat(code == codes::LowCons ? keys::highScoreConsLow(1) : keys::highScoreConsHigh(1)), 0.0f)
+            << "nothing stored";
+    }
+}
+
 TEST_F(FuelRun, DawdlingTenSecondsInOneStretchSendsTheMapBackToFreeDriving) {
     start(codes::HighCons);
     store->setFloat(keys::CarSpeed, 0.0f);

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputModule.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -75,6 +76,29 @@ protected:
     engine::AudioModule audio{engine::AudioModule::Options{}};
     engine::Engine eng;
 };
+
+// The options' CONTROLS page, then EDIT LAYOUT: MOUNTAIN CITY opens frozen with the layout
+// editor over its HUD; EXIT goes back to the menu with the clock running again.
+TEST_F(MapDrive, EditLayoutOpensTheMapFrozenUnderTheEditorAndExitReturns) {
+    ASSERT_TRUE(eng.scenes().loadAsync(1));
+    eng.runFor(2.0);
+    ASSERT_EQ(eng.scenes().activeIndex(), 1);
+    clickNamed(scenes::menunames::OptionsButton);
+    eng.runFor(0.5);
+    clickNamed("OptionsMenuControls");
+    eng.runFor(0.5);
+    clickNamed("ControlsMenuEditLayout");
+    runUntil([&] { return eng.scenes().activeIndex() == 2; }, 20.0);
+    ASSERT_EQ(eng.scenes().activeIndex(), 2);
+    eng.runFor(0.5);
+    ASSERT_NE(scene().find("Layout Editor"), nullptr);
+    EXPECT_EQ(engine::Time::scale(), 0.0f) << "the map's frame is frozen";
+    EXPECT_FALSE(store->hasKey(keys::HudEdit)) << "the request is used up";
+    clickNamed("Exit Editor");
+    runUntil([&] { return eng.scenes().activeIndex() == 1; }, 10.0);
+    EXPECT_EQ(eng.scenes().activeIndex(), 1);
+    EXPECT_EQ(engine::Time::scale(), 1.0f);
+}
 
 TEST_F(MapDrive, FromTheMenuIntoTheGasStationAndRefuel) {
     store->setInt(keys::Car, 0);

@@ -8,6 +8,9 @@
 
 #include "challenges/ChallengesManager.h"
 #include "challenges/MapTriggerPoints.h"
+#include "dashboard/InCarSpeed.h"
+#include "engine/input/InputModule.h"
+#include "engine/ui/Text.h"
 #include "menus/LoadingMenu.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -101,6 +104,48 @@ TEST_F(ZoneMenuOnTheMap, TheChallengeStartLoadsBehindAScreenOverTheWholeHud) {
         if (!other->object().getComponentInChildren<menus::LoadingMenu>(true) && other->object().name != "Service Overlay")
             EXPECT_LT(other->sortOrder, canvas->sortOrder) << other->object().name << " would show over it";
     EXPECT_FALSE(loading->activeSelf());
+}
+
+// From the driver's seat the wheel hides the dials: the speed shows in large digits there,
+// and only there.
+TEST(SeatView, ShowsTheSpeedInDigitsOnlyFromTheDriversSeat) {
+    if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+    test_support::HeadlessGame game{"seatspeed"};
+    game.store->setInt(keys::TrafficDensity, 0);
+    auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
+    ASSERT_TRUE(scenes::buildMapScene(*s, 2, scenes::mountainCityPath()));
+    engine::Scene& scene = game.eng.scenes().setActive(std::move(s));
+    game.eng.runFrames(3);
+    auto* readout = scene.findComponent<dashboard::InCarSpeed>(true);
+    ASSERT_NE(readout, nullptr);
+    engine::ui::Text* label = readout->label.get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->object().activeSelf()) << "the chase view shows the dials";
+
+    auto press = [&](engine::Key k, bool down) {
+        engine::InputModule::injectKey(k, down);
+        game.eng.runFrames(1);
+    };
+    bool seen = false;
+    for (int view = 0; view < 4 && !seen; ++view) {
+        press(engine::Key::C, true);
+        press(engine::Key::C, false);
+        seen = readout->seatViewShowing();
+    }
+    ASSERT_TRUE(seen) << "one of the views is the driver's seat";
+    press(engine::Key::W, true);
+    game.eng.runFor(3.0);
+    press(engine::Key::W, false);
+    EXPECT_TRUE(label->object().activeInHierarchy());
+    const float kmh = game.store->getFloat(keys::CarSpeed) * 3.6f;
+    ASSERT_GT(kmh, 10.0f);
+    const int shown = std::stoi(label->text);
+    EXPECT_NEAR(shown, kmh, 2.0f);
+    EXPECT_NE(label->text.find("KM/H"), std::string::npos);
+
+    press(engine::Key::C, true);
+    press(engine::Key::C, false);
+    EXPECT_FALSE(label->object().activeSelf()) << "gone with the seat view";
 }
 
 }  // namespace

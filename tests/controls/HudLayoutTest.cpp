@@ -58,6 +58,21 @@ TEST_P(HudLayout, CameraButtonCyclesTheViewsAndNothingCoversTheDashScreen) {
     EXPECT_EQ(rig.switcher->m_CurrentActiveObject, 1);
     EXPECT_EQ(hud.cameraView->text, "2");
     EXPECT_EQ(store().getInt(keys::tachInside), 1) << "the driver's seat";
+    // The pad's camera button and the C key cycle on; back to the chase view.
+    engine::InputModule::injectGamepadConnected(true);
+    engine::InputModule::injectGamepadButton(engine::GamepadButton::RightShoulder, true);
+    frame();
+    engine::InputModule::injectGamepadButton(engine::GamepadButton::RightShoulder, false);
+    frame();
+    EXPECT_EQ(hud.cameraView->text, "3");
+    key(engine::Key::C, true);
+    frame();
+    key(engine::Key::C, false);
+    frame();
+    EXPECT_EQ(hud.cameraView->text, "1");
+    click(*hud.camera);
+    eng.runFor(0.5);
+    ASSERT_EQ(hud.cameraView->text, "2");
 
     // The dash-top screen as the driver's eyes see it.
     engine::Camera* eyes = nullptr;

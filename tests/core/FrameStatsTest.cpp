@@ -2,8 +2,11 @@
 // with the frames of a scene switch left out.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FrameStats.h"
 
 using engine::FrameStats;
@@ -38,4 +41,22 @@ TEST(FrameStats, EmptyAndBadTimesReadAsNothing) {
     s.add(0.016, 10, false);
     EXPECT_DOUBLE_EQ(s.percentileMs(99), 16.0);
     EXPECT_DOUBLE_EQ(s.percentileMs(-5), 16.0);
+}
+
+TEST(FrameStats, TheEngineSaysWhereItsLastFrameWent) {
+    struct Slow : engine::Component {
+        void update() override {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        }
+    };
+    engine::Engine eng;
+    auto s = std::make_unique<engine::Scene>("slow");
+    s->createObject("slow").addComponent<Slow>();
+    eng.scenes().setActive(std::move(s));
+    eng.frame(0.02f);
+    EXPECT_GE(eng.lastFrameCost().scriptMs, 3.0);
+    EXPECT_LT(eng.lastFrameCost().physicsMs, 3.0);
+    EXPECT_GE(eng.lastFrameCost().physicsMs, 0.0);
 }

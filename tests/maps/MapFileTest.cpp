@@ -2,6 +2,7 @@
 // holding what its activities and the town need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -149,6 +150,35 @@ TEST(MapFile, StartPointsSitInALaneFacingItsTraffic) {
         EXPECT_LT(across, 0.6f) << "start " << int(s.kind);
         EXPECT_LT(bestD, 15.0f) << "start " << int(s.kind);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A new player finds a challenge a minute from the start, and more of them over the town;
+// the parking run starts by its own zone, so START does not send the car across the map.
+TEST(MapFile, ChallengeZonesStartNearTheStartAndSpreadOverTheTown) {
+    const auto map = maps::loadMap(maptest::shippedMapPath());
+    ASSERT_TRUE(map);
+    const maps::StartPoint* start = map->start(maps::StartPoint::Kind::Normal);
+    const maps::StartPoint* parkingStart = map->start(maps::StartPoint::Kind::Parking);
+    ASSERT_TRUE(start && parkingStart);
+    std::vector<Vec2> challenges;
+    float nearestParking = 1e9f;
+    for (const maps::ZoneData& z : map->zones) {
+        if (z.kind == maps::ZoneData::Kind::Challenge) challenges.push_back(z.box.centre);
+        else nearestParking = std::min(nearestParking, glm::distance(z.box.centre, parkingStart->position));
+    }
+    ASSERT_GE(challenges.size(), 3u);
+    float nearest = 1e9f, widest = 0.0f;
+    for (const Vec2& a : challenges) {
+        nearest = std::min(nearest, glm::distance(a, start->position));
+        for (const Vec2& b : challenges) widest = std::max(widest, glm::distance(a, b));
+    }
+    EXPECT_LT(nearest, 150.0f) << "a challenge zone near the start";
+    EXPECT_GT(widest, 250.0f) << "the zones spread over the town, not one corner";
+    EXPECT_LT(nearestParking, 60.0f) << "the parking run starts by its zone";
 }
 
 }  // namespace

@@ -108,6 +108,25 @@ TEST_F(ControlsMenuTest, ARowThenAKeyOrButtonRebindsAndAClashSwaps) {
     EXPECT_FALSE(panel("ControlsMenu").isOn());
 }
 
+// The main menu's help lists the player's own keys and the pad's button names.
+TEST_F(ControlsMenuTest, TheHelpShowsTheBoundKeysAndPadButtons) {
+    openControls();
+    row(Action::Handbrake);
+    press(Key::B);
+    start(scenes::buildMenu);  // the menu again, as after a map
+    eng.runFor(0.5);
+    tap(names::HelpButton);
+    const auto shown = [&](const std::string& name) {
+        return object(name).getComponent<engine::ui::Text>()->text;
+    };
+    EXPECT_EQ(shown("Key THROTTLE"), "W / S");
+    EXPECT_EQ(shown("Pad THROTTLE"), "RT / LT");
+    EXPECT_EQ(shown("Pad STEER LEFT"), "LEFT STICK");
+    EXPECT_EQ(shown("Pad DRIVE (D)"), "D-PAD UP / D-PAD DOWN");
+    EXPECT_EQ(shown("Key HANDBRAKE"), "B");
+    EXPECT_EQ(shown("Pad HANDBRAKE"), "A");
+}
+
 TEST_F(ControlsMenuTest, ABadStoredBindingFallsBackToTheDefault) {
     store->setString(keys::bindKey(int(Action::Throttle)), "NoSuchKey");
     store->setString(keys::bindPad(int(Action::Drive)), "TriggerLeft");  // an analog input on a press action

@@ -69,6 +69,7 @@ TEST_F(GarageMenuTest, TheFirstCarIsOwnedAndTheOthersAreForSale) {
 struct PurchaseCase {
     float coins, xp;
     bool bought;
+    const char* why;  // what the garage says when it refuses
 };
 
 void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.coins << " coins, " << c.xp << " XP"; }
@@ -97,14 +98,21 @@ TEST_P(GaragePurchase, NeedsTheCoinsAndTheExperienceAndSpendsOnlyCoins) {
         EXPECT_EQ(store->getFloat(keys::Coins), c.coins);
         EXPECT_EQ(store->getInt(keys::Car), 5);
         EXPECT_TRUE(panel("CoinShop").isOn()) << "too little: the coin shop opens";
+        ASSERT_TRUE(g.refusalText);
+        EXPECT_TRUE(g.refusalText->object().activeInHierarchy());
+        EXPECT_EQ(g.refusalText->text, c.why);
+        eng.runFor(GarageMenu::RefusalSeconds);
+        EXPECT_FALSE(g.refusalText->object().activeSelf()) << "the reason goes after a few seconds";
     }
     EXPECT_EQ(store->getFloat(keys::XP), c.xp) << "experience is never spent";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GaragePurchase,
-                         ::testing::Values(PurchaseCase{50000.0f, 250.0f, true}, PurchaseCase{50000.0f, 249.0f, false},
-                                           PurchaseCase{49999.0f, 9000.0f, false},
-                                           PurchaseCase{80000.0f, 300.0f, true}));
+                         ::testing::Values(PurchaseCase{50000.0f, 250.0f, true, ""},
+                                           PurchaseCase{50000.0f, 249.0f, false, "LEVEL 2 NEEDED"},
+                                           PurchaseCase{49999.0f, 9000.0f, false, "NOT ENOUGH COINS: 1 MORE"},
+                                           PurchaseCase{10000.0f, 0.0f, false, "NOT ENOUGH COINS: 40,000 MORE  LEVEL 2 NEEDED"},
+                                           PurchaseCase{80000.0f, 300.0f, true, ""}));
 
 TEST_F(GarageMenuTest, SelectingAnOwnedCarMakesItTheDrivenOne) {
     store->setFloat(keys::carBuy(2), state::OwnedMarker);

@@ -164,7 +164,7 @@ TEST_F(MainMenuTest, EveryPanelsBackButtonRestoresTheMainMenu) {
     const Case cases[] = {
         {names::DriveButton, names::DriveMenu, names::DriveBackButton, false},
         {names::GarageButton, "GarageMenu", "GarageMenuBack", true},
-        {names::OptionsButton, "OptionsMenu", "OptionsMenuBack", false},
+        {names::OptionsButton, "OptionsMenu", "OptionsMenuBack", true},
         {names::AboutButton, "AboutMenu", "AboutMenuBack", false},
     };
     startMenu();
@@ -251,6 +251,47 @@ TEST_F(MainMenuAnimationsTest, EachOperationFlipsItsOwnPanel) {
     mm->aboutMenu.reset();
     mm->aboutAnim();
     EXPECT_EQ(state(), "01110011");
+}
+
+}  // namespace
+
+namespace {
+
+// The coins on the player card, and leaving the game from its own menu: the QUIT button or
+// Escape on the main buttons asks first; NO or Escape again stays; YES ends the program.
+TEST_F(MainMenuTest, ShowsTheCoinsAndAsksBeforeQuitting) {
+    ASSERT_TRUE(state::runFirstStart(engine::prefs()));
+    store->setFloat(keys::Coins, 123456.0f);
+    startMenu();
+    eng.runFor(0.5);
+    menus::MainMenu& mm = mainMenu();
+    EXPECT_EQ(mm.playerCoins->text, "123,456");
+
+    tap(names::QuitButton);
+    EXPECT_TRUE(on("QuitDialog"));
+    tap(names::QuitNo);
+    EXPECT_FALSE(on("QuitDialog"));
+    EXPECT_FALSE(eng.quitRequested());
+
+    auto escape = [&] {
+        engine::InputModule::injectKey(engine::Key::Escape, true);
+        eng.frame(1.0f / 60.0f);
+        engine::InputModule::injectKey(engine::Key::Escape, false);
+        eng.runFor(0.5);
+    };
+    escape();
+    EXPECT_TRUE(on("QuitDialog")) << "Escape on the main buttons asks";
+    escape();
+    EXPECT_FALSE(on("QuitDialog")) << "and Escape again answers no";
+
+    tap(names::OptionsButton);
+    escape();
+    EXPECT_FALSE(on("QuitDialog")) << "in a sub-menu Escape does not ask to quit";
+    tap("OptionsMenuBack");
+
+    tap(names::QuitButton);
+    tap(names::QuitYes);
+    EXPECT_TRUE(eng.quitRequested());
 }
 
 }  // namespace

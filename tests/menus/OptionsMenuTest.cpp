@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Quality.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/TextMesh3D.h"
@@ -110,8 +112,10 @@ TEST_F(OptionsMenuTest, PercentHalvesGoToTheEvenNeighbour) {
 TEST_F(OptionsMenuTest, GraphicsChoiceAppliesItsQualityAtOnce) {
     store->setInt(keys::Resolution, 1);
     openOptions();
+    EXPECT_EQ(options().pageLabel->text, "MORE OPTIONS");
     tap("OptionsMenuPage", 0.0);
     ASSERT_EQ(options().index, 1);
+    EXPECT_EQ(options().pageLabel->text, "DRIVING OPTIONS") << "the button names the page it leads to";
     EXPECT_EQ(shownChoice("GRAPHICS", 3), 1);
     const std::pair<int, int> steps[] = {{2, 0}, {0, 2}, {1, 3}};
     for (auto [choice, level] : steps) {
@@ -122,6 +126,7 @@ TEST_F(OptionsMenuTest, GraphicsChoiceAppliesItsQualityAtOnce) {
     }
     tap("OptionsMenuPage", 0.0);
     EXPECT_EQ(options().index, 0);
+    EXPECT_EQ(options().pageLabel->text, "MORE OPTIONS");
     EXPECT_TRUE(scene().find("STEERING")) << "page one again";
     EXPECT_FALSE(scene().find("GRAPHICS"));
 }
@@ -143,31 +148,39 @@ TEST_F(OptionsMenuTest, UnitsAndPedalsSwitchBetweenTheirTwoChoices) {
 
 // The traffic row shows the stored density (NORMAL for a save without one or with a value out
 // of range) and each press stores the next, round OFF, LOW, NORMAL, HIGH.
-TEST_F(OptionsMenuTest, TrafficDensityCyclesThroughItsFourChoicesAndStoresEach) {
+TEST_F(OptionsMenuTest, TrafficAndPedestrianDensityCycleThroughTheirFourChoicesAndStoreEach) {
     using state::TrafficDensity;
+    struct Row {
+        std::string button;
+        std::string_view key;
+    };
     struct Case {
         const char* name;
         int stored;  // -1: no key
         TrafficDensity shown;
     };
-    for (const Case c : {Case{"no key", -1, TrafficDensity::Normal}, Case{"LOW", 1, TrafficDensity::Low},
-                         Case{"out of range", 7, TrafficDensity::Normal}}) {
-        SCOPED_TRACE(c.name);
-        if (c.stored < 0) store->deleteKey(keys::TrafficDensity);
-        else store->setInt(keys::TrafficDensity, c.stored);
-        openOptions();
-        EXPECT_EQ(shownChoice("TRAFFIC", 4), int(c.shown));
-        int expected = int(c.shown);
-        for (int press = 0; press < 4; ++press) {
-            tap("TRAFFIC", 0.0);
-            expected = (expected + 1) % 4;
-            EXPECT_EQ(store->getInt(keys::TrafficDensity), expected) << "press " << press + 1;
-            EXPECT_EQ(int(state::storedTrafficDensity()), expected);
-            EXPECT_EQ(shownChoice("TRAFFIC", 4), expected);
-            EXPECT_EQ(object("TRAFFIC " + std::to_string(expected)).getComponent<engine::ui::Text>()->text,
-                      state::trafficDensityLabel(TrafficDensity(expected)));
+    for (const Row& row : {Row{"TRAFFIC", keys::TrafficDensity}, Row{"PEDESTRIANS", keys::PedestrianDensity}})
+        for (const Case c : {Case{"no key", -1, TrafficDensity::Normal}, Case{"LOW", 1, TrafficDensity::Low},
+                             Case{"out of range", 7, TrafficDensity::Normal}}) {
+            SCOPED_TRACE(row.button + ", " + c.name);
+            if (c.stored < 0) store->deleteKey(row.key);
+            else store->setInt(row.key, c.stored);
+            const int other = store->getInt(row.key == keys::TrafficDensity ? keys::PedestrianDensity : keys::TrafficDensity);
+            openOptions();
+            EXPECT_EQ(shownChoice(row.button, 4), int(c.shown));
+            int expected = int(c.shown);
+            for (int press = 0; press < 4; ++press) {
+                tap(row.button, 0.0);
+                expected = (expected + 1) % 4;
+                EXPECT_EQ(store->getInt(row.key), expected) << "press " << press + 1;
+                EXPECT_EQ(int(state::storedDensity(row.key)), expected);
+                EXPECT_EQ(shownChoice(row.button, 4), expected);
+                EXPECT_EQ(object(row.button + " " + std::to_string(expected)).getComponent<engine::ui::Text>()->text,
+                          state::trafficDensityLabel(TrafficDensity(expected)));
+            }
+            EXPECT_EQ(store->getInt(row.key == keys::TrafficDensity ? keys::PedestrianDensity : keys::TrafficDensity), other)
+                << "the other row's choice stays";
         }
-    }
 }
 
 TEST_F(OptionsMenuTest, LeavingStoresNameAndPlateButAnEmptiedFieldKeepsTheOldOne) {
@@ -202,3 +215,60 @@ TEST_F(OptionsMenuTest, PlatesShowTheStoredPlate) {
 }
 
 }  // namespace
+
+// The sound page: each slider stores its volume and the mix follows at once; the background
+// choice flips between muted and playing; a later scene starts with what was stored.
+TEST_F(OptionsMenuTest, SoundPageStoresTheVolumesAndTheMixFollows) {
+    openOptions();
+    EXPECT_EQ(scene().find("Page Sound"), nullptr) << "the sound page waits for its button";
+    tap("OptionsMenuSound");
+    ASSERT_TRUE(object("Page Sound").activeSelf());
+    EXPECT_EQ(object("MASTER VOLUME Value").getComponent<engine::ui::Text>()->text, "100%") << "a new save plays at full volume";
+
+    struct Case {
+        const char* slider;
+        std::string_view key;
+        float value;
+    };
+    const Case cases[] = {{"MASTER VOLUME", keys::VolumeMaster, 0.5f}, {"EFFECTS", keys::VolumeEffects, 0.25f},
+                          {"AMBIENCE", keys::VolumeAmbience, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slider);
+        object(c.slider).getComponent<engine::ui::Slider>()->setValue(c.value);
+        EXPECT_FLOAT_EQ(store->getFloat(c.key), c.value);
+        EXPECT_EQ(object(std::string(c.slider) + " Value").getComponent<engine::ui::Text>()->text,
+                  std::to_string(int(c.value * 100)) + "%");
+    }
+    // A steady effect is heard at master × effects; an ambience bed not at all.
+    using engine::AudioMixer;
+    auto dc = engine::AudioClip::make("dc", std::vector<float>(44100, 0.8f));
+    AudioMixer::Params effect;
+    effect.loop = true;
+    auto v = AudioMixer::play(dc, effect);
+    std::vector<float> out(2 * 2048);
+    AudioMixer::mix(out.data(), 2048);
+    EXPECT_NEAR(out[2 * 2000], 0.8f * 0.5f * 0.25f, 1e-4f);
+    AudioMixer::stop(v);
+    AudioMixer::Params bed = effect;
+    bed.bus = AudioMixer::Bus::Ambience;
+    v = AudioMixer::play(dc, bed);
+    AudioMixer::mix(out.data(), 2048);
+    EXPECT_EQ(out[2 * 2000], 0.0f);
+    AudioMixer::stop(v);
+
+    EXPECT_TRUE(engine::Audio::muteWhenUnfocused()) << "muted in the background unless chosen";
+    tap("IN BACKGROUND");
+    EXPECT_EQ(store->getInt(keys::PlayInBackground), 1);
+    EXPECT_FALSE(engine::Audio::muteWhenUnfocused());
+    EXPECT_EQ(object("Choice").getComponent<engine::ui::Text>()->text, "PLAYING");
+
+    // The next scene starts with the stored volumes, whatever the mixer held.
+    AudioMixer::setMasterVolume(1.0f);
+    start(scenes::buildMenu);
+    eng.runFrames(2);
+    EXPECT_FLOAT_EQ(AudioMixer::masterVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(AudioMixer::busVolume(AudioMixer::Bus::Effects), 0.25f);
+    EXPECT_FALSE(engine::Audio::muteWhenUnfocused());
+    engine::Audio::setMuteWhenUnfocused(true);
+    AudioMixer::reset();
+}

@@ -14,6 +14,7 @@
 #include "menus/MenuFixture.h"
 #include "menus/PauseMenuREAL.h"
 #include "scenes/hud/PauseHud.h"
+#include "state/ControlBindings.h"
 #include "state/Keys.h"
 
 namespace menustest {
@@ -108,6 +109,26 @@ TEST_F(PauseMenuTest, ShowsProgressAndEscapeTogglesIt) {
     frames(1);
     EXPECT_FALSE(m.isPause);
     EXPECT_EQ(engine::Time::scale(), 1.0f);
+}
+
+TEST_F(PauseMenuTest, ThePadsStartButtonAndARemappedKeyToggleItToo) {
+    engine::InputModule::injectGamepadConnected(true);
+    engine::InputModule::injectGamepadButton(engine::GamepadButton::Start, true);
+    frames(1);
+    engine::InputModule::injectGamepadButton(engine::GamepadButton::Start, false);
+    frames(2);
+    ASSERT_TRUE(menu().isPause);
+    state::ControlBindings::bindKey(state::Action::Pause, engine::Key::P);
+    engine::InputModule::injectKey(engine::Key::Escape, true);
+    frames(1);
+    engine::InputModule::injectKey(engine::Key::Escape, false);
+    frames(1);
+    EXPECT_TRUE(menu().isPause) << "Escape is no longer the pause key";
+    engine::InputModule::injectKey(engine::Key::P, true);
+    frames(1);
+    engine::InputModule::injectKey(engine::Key::P, false);
+    frames(1);
+    EXPECT_FALSE(menu().isPause);
 }
 
 TEST_F(PauseMenuTest, ClosingThePauseMenuClosesTheCoinShopToo) {

@@ -173,4 +173,44 @@ TEST_F(EventTest, TriggerRidingOnABodyFollowsItAndIgnoresItsOwnBody) {
     EXPECT_EQ(log.count("triggerEnter"), 1u) << "carried into the zone by its body";
 }
 
+// A kinematic trigger on a moving-only layer, swept over a static wall and a resting body:
+// it hears the body and not the wall; on an ordinary layer it hears both.
+TEST_F(EventTest, AMovingOnlyLayerMeetsBodiesButNotStaticColliders) {
+    constexpr int Watch = 20;
+    for (const bool movingOnly : {true, false}) {
+        SCOPED_TRACE(movingOnly ? "moving only" : "ordinary layer");
+        engine::Engine engine2;
+        auto sc = std::make_unique<engine::Scene>("moving only");
+        engine::Scene& scn = *sc;
+        scn.system<engine::PhysicsWorld>().setMovingOnly(Watch, movingOnly);
+        Object& wall = scn.createObject("wall");
+        wall.transform().localPosition = {0, 1, 6};
+        wall.addComponent<engine::BoxCollider>().size = {4, 2, 0.5f};
+        Object& crate = scn.createObject("crate");
+        crate.transform().localPosition = {0, 1, 12};
+        crate.addComponent<engine::BoxCollider>().size = {1, 1, 1};
+        auto& crateBody = crate.addComponent<engine::RigidBody>();
+        crateBody.setUseGravity(false);
+        Object& watch = scn.createObject("watch");
+        watch.layer = Watch;
+        auto& body = watch.addComponent<engine::RigidBody>();
+        body.setKinematic(true);
+        auto& s = watch.addComponent<SphereCollider>();
+        s.radius = 1.0f;
+        s.isTrigger = true;
+        auto& log = watch.addComponent<EventLog>();
+        engine2.scenes().setActive(std::move(sc));
+        for (int f = 0; f < 60; ++f) {
+            watch.transform().setPosition({0, 1, 0.25f * float(f)});
+            engine2.frame(1.0f / 60.0f);
+        }
+        EXPECT_TRUE(scn.system<engine::PhysicsWorld>().movingOnly(Watch) == movingOnly);
+        size_t wallHits = 0, crateHits = 0;
+        for (const auto& e : log.entries)
+            if (e.what == "triggerEnter") (&e.other->object() == &wall ? wallHits : crateHits) += 1;
+        EXPECT_EQ(crateHits, 1u);
+        EXPECT_EQ(wallHits, movingOnly ? 0u : 1u);
+    }
+}
+
 }  // namespace

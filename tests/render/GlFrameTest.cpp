@@ -25,7 +25,9 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "maps/MapTestSupport.h"
 #include "render/GlTestSupport.h"
+#include "scenes/maps/MapWorld.h"
 
 using namespace engine;
 
@@ -154,6 +156,31 @@ TEST_F(GlFrame, EachRendererDrawsInItsOwnMaterialColour) {
     frame();
     EXPECT_TRUE(isColour(at(88, 120), {0, 0, 255}));
     EXPECT_TRUE(isColour(at(232, 120), {0, 255, 0}));
+}
+
+// Copies of one mesh in one look are one instanced draw, each copy where its object is and
+// lit as it faces; another look or a mirrored copy is a draw of its own.
+TEST_F(GlFrame, CopiesOfAMeshInOneLookDrawInOneCall) {
+    orthoCamera();
+    auto quad = shapes::quad(1.0f, 1.0f);
+    for (int i = 0; i < 8; ++i)
+        quadAt("copy", quad, Vec3(float(i % 4) * 2.0f - 3.0f, i < 4 ? 2.0f : -2.0f, 0), i < 4 ? Vec4(1, 0, 0, 1)
+                                                                                        : Vec4(0, 1, 0, 1));
+    frame();
+    EXPECT_EQ(module_->stats().drawCalls, 2);
+    for (int i = 0; i < 4; ++i) {
+        const int x = 160 + int((float(i) * 2.0f - 3.0f) * 24.0f);
+        EXPECT_TRUE(isColour(at(x, 120 - 48), {255, 0, 0})) << i;
+        EXPECT_TRUE(isColour(at(x, 120 + 48), {0, 255, 0})) << i;
+        EXPECT_TRUE(isColour(at(x + 24, 120 - 48), {0, 0, 0})) << "gaps stay empty";
+    }
+    // A mirrored copy winds the other way round: its own call, still facing the camera.
+    MeshRenderer& flipped = quadAt("flipped", quad, Vec3(0, 0, 0), Vec4(1, 0, 0, 1));
+    flipped.transform().localScale = Vec3(-1.0f, 1.0f, 1.0f);
+    frame();
+    EXPECT_EQ(module_->stats().drawCalls, 3);
+    EXPECT_TRUE(isColour(at(160, 120), {255, 0, 0}));
+    EXPECT_EQ(module_->stats().triangles, 9 * 2);
 }
 
 TEST_F(GlFrame, EditedVerticesReachTheScreenOnceMarkedChanged) {
@@ -628,11 +655,12 @@ TEST_F(GlFrame, StaticBatchesDrawTheSamePictureInFewerCalls) {
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
     sun.addComponent<Light>(Light::Type::Directional).colour = Vec3(0.9f);
     Object& root = scene_->createObject("scenery");
-    // Turned, stretched, mirrored, without normals, in two colours and over several cells.
-    auto box = shapes::box(Vec3(1.0f, 2.0f, 1.5f));
-    auto bare = shapes::box(Vec3(1.2f));
-    bare->normals.clear();
+    // Turned, stretched, mirrored, without normals, in two colours and over several cells;
+    // each a mesh of its own, as buildings are (shared meshes are drawn instanced instead).
     for (int i = 0; i < 24; ++i) {
+        auto box = shapes::box(Vec3(1.0f, 2.0f, 1.5f));
+        auto bare = shapes::box(Vec3(1.2f));
+        bare->normals.clear();
         Object& o = scene_->createObject("prop", &root);
         o.transform().localPosition = Vec3(float(i % 6) * 2.5f - 6.0f, 0.0f, float(i / 6) * 3.0f);
         o.transform().setLocalEulerAngles({0.0f, float(i) * 23.0f, float(i % 3) * 10.0f});
@@ -661,4 +689,61 @@ TEST_F(GlFrame, StaticBatchesDrawTheSamePictureInFewerCalls) {
     }
     EXPECT_GT(lit, W * H / 3) << "the scene fills the view";
     EXPECT_LT(differing, W * H / 500) << differing << " pixels differ";
+}
+
+// The shipped map's scenery as merged at load against the same scenery drawn piece by
+// piece, in the town and on the mountain road, from behind a car and from its seat.
+TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {
+    const maps::MapWorld world = maps::buildMapWorld(*scene_, maptest::shippedMap());
+    Object* batches = scene_->find("Static Batches");
+    ASSERT_NE(batches, nullptr);
+    std::vector<MeshRenderer*> pieces;  // what the batches stand in for
+    for (const char* name : {"Roads", "Buildings"})
+        for (MeshRenderer* r : world.root->findChild(name)->getComponentsInChildren<MeshRenderer>())
+            if (!r->enabled()) pieces.push_back(r);
+    ASSERT_GT(pieces.size(), 100u);
+    Object& sun = scene_->createObject("sun");
+    sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.addComponent<Light>(Light::Type::Directional).colour = Vec3(1.0f);
+    Object& eye = scene_->createObject("eye");
+    Camera& cam = eye.addComponent<Camera>();
+    cam.farClip = 1500.0f;
+
+    struct View {
+        const char* name;
+        const char* route;
+        size_t node;
+        bool inCar;
+    };
+    const View views[] = {{"town chase", "Route Avenue", 3, false},
+                          {"town in-car", "Route Avenue", 3, true},
+                          {"mountain chase", "Route Mountain Road", 20, false},
+                          {"mountain in-car", "Route Mountain Road", 20, true}};
+    auto draw = [&](bool merged) {
+        batches->setActive(merged);
+        for (MeshRenderer* r : pieces) r->setEnabled(!merged);
+        frame();
+        frame();
+        return pixels_;
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.name);
+        Object* route = world.nodes->findChild(v.route);
+        ASSERT_TRUE(route && route->childCount() > v.node + 1);
+        const Vec3 a = route->child(v.node)->transform().position();
+        const Vec3 dir = glm::normalize(route->child(v.node + 1)->transform().position() - a);
+        eye.transform().setPosition(v.inCar ? a + Vec3(0, 1.2f, 0) : a - dir * 6.0f + Vec3(0, 2.6f, 0));
+        eye.transform().lookAt(a + dir * 20.0f + Vec3(0, 1.0f, 0));
+        const std::vector<uint8_t> merged = draw(true);
+        const int mergedCalls = module_->stats().drawCalls;
+        const std::vector<uint8_t> pieced = draw(false);
+        EXPECT_LT(mergedCalls, module_->stats().drawCalls);
+        int differing = 0;
+        for (size_t i = 0; i + 3 < merged.size(); i += 4) {
+            int d = 0;
+            for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(merged[i + k]) - int(pieced[i + k])));
+            if (d > 12) ++differing;
+        }
+        EXPECT_LT(differing, W * H / 200) << differing << " pixels differ";
+    }
 }

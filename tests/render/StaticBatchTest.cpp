@@ -1,5 +1,6 @@
 // Merging still scenery into per-cell meshes: every triangle lands once, where it was in
-// the world and facing the same way, and what must stay live is left alone.
+// the world and facing the same way, each mesh whole in the cell of its centre, and what
+// must stay live is left alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,25 +55,27 @@ Vec3 faceNormal(const Mesh& m, size_t t, const Mat4& model) {
 
 TEST(StaticBatch, MergesPerCellAndMaterialKeepingEveryTriangleInPlace) {
     BatchScene s;
-    // Two in one cell, one mirrored and turned in the next, one red in the first.
+    // Two in one cell, one mirrored and turned in the next, one red in the first, and one
+    // lying over the cell border that stays whole in the cell of its centre.
     MeshRenderer& a = s.prop("a", {5, 0, 5});
     MeshRenderer& b = s.prop("b", {20, 1, 8}, Vec3(2.0f, 1.0f, 0.5f), 30.0f);
     MeshRenderer& c = s.prop("c", {60, 0, 5}, Vec3(-1.0f, 1.0f, 1.0f), 70.0f);
     MeshRenderer& d = s.prop("d", {10, 0, 20}, Vec3(1.0f), 0.0f, Material::opaque(Vec4(1, 0, 0, 1)));
     d.object().addComponent<BoxCollider>();
-    const size_t before = triangles({&a, &b, &c, &d});
+    MeshRenderer& e = s.prop("e", {49.8f, 0, 5}, Vec3(4.0f, 1.0f, 1.0f));
+    const size_t before = triangles({&a, &b, &c, &d, &e});
 
     const StaticBatchResult res = batchStatic(s.scene, {&s.root}, 50.0f);
-    EXPECT_EQ(res.merged, 4);
+    EXPECT_EQ(res.merged, 5);
     EXPECT_EQ(res.batches, 3) << "white x<50, white 50<=x<100, red";
     const auto batches = s.batches();
     ASSERT_EQ(batches.size(), 3u);
     EXPECT_EQ(triangles(batches), before);
-    for (MeshRenderer* r : {&a, &b, &c, &d}) EXPECT_FALSE(r->enabled()) << r->object().name;
+    for (MeshRenderer* r : {&a, &b, &c, &d, &e}) EXPECT_FALSE(r->enabled()) << r->object().name;
     EXPECT_TRUE(d.object().getComponent<BoxCollider>()->enabled()) << "only the renderer goes";
 
     // Each source's world triangles turn up in some batch with the same outward normal.
-    for (MeshRenderer* src : {&a, &b, &c, &d}) {
+    for (MeshRenderer* src : {&a, &b, &c, &d, &e}) {
         const Mat4 model = src->transform().localToWorld();
         const Mesh& m = *src->mesh();
         for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {

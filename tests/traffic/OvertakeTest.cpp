@@ -5,9 +5,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "traffic/ES_AI_Multi_thread.h"
 #include "traffic/TrafficScene.h"
+#include "traffic/TrafficHorn.h"
 #include "traffic/TrafficTags.h"
 
 namespace {
@@ -78,3 +80,28 @@ INSTANTIATE_TEST_SUITE_P(Distances, OncomingCar,
                          ::testing::Values(TrafficCase{30.0f, false}, TrafficCase{45.0f, false}, TrafficCase{60.0f, true}));
 
 }  // namespace
+
+TEST(TrafficHorn, ACarHeldUpByThePlayerHonksAndOneDrivingFreelyDoesNot) {
+    Road r;
+    auto* horn = r.car->getComponent<traffic::TrafficHorn>();
+    ASSERT_NE(horn, nullptr) << "traffic cars carry a horn";
+    horn->chance = 1.0f;
+    // It drives up, stops behind the player and waits a while before it looks round.
+    for (int i = 0; i < 200 && r.car->CallSensorTimer < traffic::TrafficHorn::FirstAfter - 0.5f; ++i) r.t.run(0.1);
+    ASSERT_GE(r.car->CallSensorTimer, traffic::TrafficHorn::FirstAfter - 0.5f) << "held up by the player";
+    EXPECT_EQ(horn->honks(), 0) << "no honk before it has waited";
+    r.t.run(1.0);
+    EXPECT_EQ(horn->honks(), 1) << "waiting behind the player, it honks";
+    r.t.run(0.8);
+    EXPECT_FALSE(horn->horn->isPlaying()) << "toots are short";
+
+    // Nothing in its way: a whole drive without a honk.
+    TrafficScene free;
+    free.ground();
+    auto nodes = free.lane(1.75f, 0.0f, 40);
+    auto& car = free.trafficCar(0, {1.75f, 0.3f, 60.0f}, nodes[4]);
+    free.scene().createObject("Job").addComponent<traffic::ES_AI_Multi_thread>().vehicleslist.emplace_back(&car);
+    car.getComponent<traffic::TrafficHorn>()->chance = 1.0f;
+    free.run(15.0);
+    EXPECT_EQ(car.getComponent<traffic::TrafficHorn>()->honks(), 0);
+}

@@ -93,6 +93,13 @@ TEST(CarData, BrokenFieldsAreReportedByPathAndGiveNoCatalogue) {
         {"/cars/8", nullptr, true, "cars.json: /cars: expected 9 cars, found 8"},
         {"/cars", json::object(), false, "cars.json: /cars: expected an array of cars"},
         {"/cars", nullptr, true, "cars.json: /cars: missing"},
+        {"/cars/4/sound/firing/0", 200, false,
+         "cars.json: /cars/4/sound/firing: needs one interval per cylinder (8) adding up to 720 degrees"},
+        {"/cars/4/sound/firing", json::array({90, 90}), false,
+         "cars.json: /cars/4/sound/firing: needs one interval per cylinder (8)"},
+        {"/cars/0/sound/limiterRpm", 1000, false, "cars.json: /cars/0/sound/limiterRpm: 1000 must be at least 500 above idleRpm"},
+        {"/cars/0/sound/cylinders", 40, false, "cars.json: /cars/0/sound/cylinders: 40 is out of range (1 to 16)"},
+        {"/cars/0/sound/rasp", nullptr, true, "cars.json: /cars/0/sound/rasp: missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
@@ -161,3 +168,15 @@ TEST(CarData, UnreadableFilesNeverCrashAndNameTheFile) {
 }
 
 }  // namespace
+
+TEST(CarData, ACarWithoutASoundBlockSoundsLikeAPlainFour) {
+    json doc = json::parse(shippedText());
+    doc["cars"][6].erase("sound");
+    engine::log::Capture log;
+    const auto cat = parseCarCatalogue(doc.dump(), "cars.json");
+    ASSERT_TRUE(cat.has_value());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(cat->cars[6].sound.cylinders, 4);
+    EXPECT_TRUE(cat->cars[6].sound.firing.empty());
+    EXPECT_EQ(cat->cars[5].sound.cylinders, 10) << "the others keep their own";
+}

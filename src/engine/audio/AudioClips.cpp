@@ -20,6 +20,9 @@ struct Library {
             {"click", synth::click},      {"cash", synth::cash},       {"spray", synth::spray},
             {"gear", synth::gear},        {"handbrake", synth::handbrake}, {"brakeSqueal", synth::brakeSqueal},
             {"skid", synth::skid},        {"whoosh", synth::whoosh},   {"pop", synth::pop},
+            {"starter", synth::starter},  {"roadRumble", synth::roadRumble}, {"wind", synth::wind},
+            {"bump", synth::bump},        {"crunch", synth::crunch},   {"thump", synth::thump},
+            {"birds", synth::birds},      {"townHum", synth::townHum},
         };
         for (auto& [name, make] : recipes) clips[name] = AudioClip::make(name, make());
     }

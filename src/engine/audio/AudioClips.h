@@ -1,7 +1,8 @@
 #pragma once
 // The game's sound library: every clip is synthesised in code the first time the library
 // is used (the audio module does that at start-up), so the game ships no sound files.
-// "engine", "horn", "brakeSqueal" and "skid" loop seamlessly.
+// "engine", "horn", "brakeSqueal", "skid", "roadRumble", "wind", "birds" and "townHum" loop
+// seamlessly.
 #include <memory>
 #include <string>
 #include <string_view>

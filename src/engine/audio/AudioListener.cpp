@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,7 @@ AudioListener::~AudioListener() {
 }
 
 void AudioListener::onEnable() {
+    motion_.reset();
     std::erase(enabledListeners(), this);
     enabledListeners().push_back(this);
     listening_ = true;
@@ -26,6 +28,8 @@ void AudioListener::onDisable() {
     std::erase(enabledListeners(), this);
     listening_ = false;
 }
+
+void AudioListener::track(float dt) { motion_.update(transform().position(), dt); }
 
 AudioListener* AudioListener::current() { return enabledListeners().empty() ? nullptr : enabledListeners().back(); }
 

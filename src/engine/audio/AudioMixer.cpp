@@ -47,15 +47,24 @@ struct VoiceSlot {
     bool loop = false;
     double position = 0.0;   // in clip samples
     double step = 1.0;       // clip samples per output sample
+    float baseLeft = 0.0f, baseRight = 0.0f;  // the voice's own gains, before its bus
+    float lowPass = 1.0f;    // one-pole coefficient; 1 lets everything through
+    float filtered = 0.0f;   // the low-pass's memory
+    AudioMixer::Bus bus = AudioMixer::Bus::Effects;
+    int priority = AudioMixer::kDefaultPriority;
     Ramp left, right;
 };
 
 struct MixerState {
     std::array<VoiceSlot, AudioMixer::kMaxVoices> voices;
     std::vector<std::string> started;
+    std::array<float, AudioMixer::kBusCount> busGain{1.0f, 1.0f};
+    float masterVolume = 1.0f;
+    std::vector<float>* capture = nullptr;
     Ramp master;
     float level = 0.0f;
     float peak = 0.0f;
+    int mixed = 0;
     bool warnedFull = false;
 };
 
@@ -84,6 +93,28 @@ void gainsFor(const AudioMixer::Params& p, float& l, float& r) {
     r = vol * std::min(1.0f, 1.0f + pan);
 }
 
+float lowPassFor(float cutoff) {
+    const float fc = finiteOr(cutoff, 0.0f);
+    if (fc <= 0.0f || fc >= 0.45f * float(AudioMixer::kSampleRate)) return 1.0f;
+    return 1.0f - std::exp(-6.2831853f * fc / float(AudioMixer::kSampleRate));
+}
+
+size_t busIndex(AudioMixer::Bus b) { return std::min(size_t(b), size_t(AudioMixer::kBusCount - 1)); }
+
+// Glides the voice to its own gains times its bus's.
+void glideGains(VoiceSlot& s) {
+    const float bus = state().busGain[busIndex(s.bus)];
+    s.left.glideTo(s.baseLeft * bus);
+    s.right.glideTo(s.baseRight * bus);
+}
+
+void takeParams(VoiceSlot& s, const AudioMixer::Params& p) {
+    gainsFor(p, s.baseLeft, s.baseRight);
+    s.lowPass = lowPassFor(p.cutoff);
+    s.bus = p.bus;
+    s.priority = p.priority;
+}
+
 double stepFor(const AudioClip& clip, float pitch) {
     const float p = std::clamp(finiteOr(pitch, 1.0f), 0.0f, kMaxPitch);
     return double(p) * double(clip.sampleRate) / double(AudioMixer::kSampleRate);
@@ -101,10 +132,27 @@ void freeSlot(VoiceSlot& s) {
     s.clip.reset();
 }
 
+bool silent(const VoiceSlot& s) {
+    return s.left.value == 0.0f && s.right.value == 0.0f && s.left.remaining == 0 && s.right.remaining == 0;
+}
+
+// A voice at zero gain only moves on through its clip: a faded-out layer of an engine
+// costs nothing. False once it has finished.
+bool advanceSilently(VoiceSlot& s, int frames) {
+    if (s.releasing) return false;
+    const double n = double(s.clip->samples.size());
+    s.position += s.step * frames;
+    if (s.position < n) return true;
+    if (!s.loop) return false;
+    s.position = std::fmod(s.position, n);
+    return true;
+}
+
 // Adds one voice into `out`; false once it has finished.
 bool mixVoice(VoiceSlot& s, float* out, int frames) {
     const std::vector<float>& data = s.clip->samples;
     const double n = double(data.size());
+    const bool filter = s.lowPass < 1.0f;
     for (int i = 0; i < frames; ++i) {
         if (s.position >= n) {
             if (!s.loop) return false;
@@ -114,7 +162,8 @@ bool mixVoice(VoiceSlot& s, float* out, int frames) {
         const float frac = float(s.position - double(i0));
         // The sample after the last one is the first again when looping, silence otherwise.
         const float s1 = i0 + 1 < data.size() ? data[i0 + 1] : (s.loop ? data[0] : 0.0f);
-        const float v = data[i0] + (s1 - data[i0]) * frac;
+        float v = data[i0] + (s1 - data[i0]) * frac;
+        if (filter) v = s.filtered += s.lowPass * (v - s.filtered);
         out[2 * i] += v * s.left.next();
         out[2 * i + 1] += v * s.right.next();
         s.position += s.step;
@@ -146,6 +195,22 @@ AudioMixer::Voice AudioMixer::play(std::shared_ptr<const AudioClip> clip, const 
     for (uint32_t i = 0; i < kMaxVoices && !slot; ++i)
         if (!m.voices[i].active) slot = &m.voices[index = i];
     if (!slot) {
+        // Full: the least important voice gives way (the quietest of those), if it matters less.
+        uint32_t victim = UINT32_MAX;
+        for (uint32_t i = 0; i < kMaxVoices; ++i) {
+            const VoiceSlot& v = m.voices[i];
+            if (v.priority <= params.priority) continue;
+            if (victim == UINT32_MAX || v.priority > m.voices[victim].priority ||
+                (v.priority == m.voices[victim].priority &&
+                 v.left.target + v.right.target < m.voices[victim].left.target + m.voices[victim].right.target))
+                victim = i;
+        }
+        if (victim != UINT32_MAX) {
+            freeSlot(m.voices[victim]);
+            slot = &m.voices[index = victim];
+        }
+    }
+    if (!slot) {
         if (!m.warnedFull) log::warn("audio", "all " + std::to_string(kMaxVoices) + " voices busy; '" + clip->name + "' not played");
         m.warnedFull = true;
         return {};
@@ -154,17 +219,19 @@ AudioMixer::Voice AudioMixer::play(std::shared_ptr<const AudioClip> clip, const 
     slot->active = true;
     slot->releasing = false;
     slot->loop = params.loop;
-    slot->position = 0.0;
+    const double n = double(clip->samples.size());
+    const double at = std::max(0.0, std::isfinite(params.startAt) ? params.startAt : 0.0) * clip->sampleRate;
+    slot->position = at < n ? at : (params.loop ? std::fmod(at, n) : n - 1);
     slot->step = stepFor(*clip, params.pitch);
-    float l, r;
-    gainsFor(params, l, r);
-    // Loops start mid-wave; fade those in so the first sample does not click. One-shots
-    // begin at zero and keep their attack.
-    const bool startsAtZero = std::abs(clip->samples.front()) < 1e-3f;
-    slot->left.jump(startsAtZero ? l : 0.0f);
-    slot->right.jump(startsAtZero ? r : 0.0f);
-    slot->left.glideTo(l);
-    slot->right.glideTo(r);
+    slot->filtered = 0.0f;
+    takeParams(*slot, params);
+    const float bus = m.busGain[busIndex(slot->bus)];
+    // Loops start mid-wave, and so does a clip picked up part way; fade those in so the
+    // first sample does not click. One-shots begin at zero and keep their attack.
+    const bool startsAtZero = at == 0.0 && std::abs(clip->samples.front()) < 1e-3f;
+    slot->left.jump(startsAtZero ? slot->baseLeft * bus : 0.0f);
+    slot->right.jump(startsAtZero ? slot->baseRight * bus : 0.0f);
+    glideGains(*slot);
     if (m.started.size() >= kStartedLogMax) m.started.erase(m.started.begin(), m.started.begin() + kStartedLogMax / 2);
     m.started.push_back(clip->name);
     slot->clip = std::move(clip);
@@ -180,10 +247,8 @@ void AudioMixer::setParams(Voice v, const Params& params) {
     if (!s || s->releasing) return;
     s->loop = params.loop;
     s->step = stepFor(*s->clip, params.pitch);
-    float l, r;
-    gainsFor(params, l, r);
-    s->left.glideTo(l);
-    s->right.glideTo(r);
+    takeParams(*s, params);
+    glideGains(*s);
 }
 
 bool AudioMixer::isPlaying(Voice v) {
@@ -220,11 +285,16 @@ void AudioMixer::mix(float* out, int frames) {
     MixerState& m = state();
     if (frames <= 0) return;
     std::fill(out, out + 2 * frames, 0.0f);
-    for (VoiceSlot& s : m.voices)
-        if (s.active && !mixVoice(s, out, frames)) freeSlot(s);
+    m.mixed = 0;
+    for (VoiceSlot& s : m.voices) {
+        if (!s.active) continue;
+        const bool quiet = silent(s);
+        m.mixed += !quiet;
+        if (!(quiet ? advanceSilently(s, frames) : mixVoice(s, out, frames))) freeSlot(s);
+    }
     m.warnedFull = false;
 
-    m.master.glideTo(Audio::volume());
+    m.master.glideTo(Audio::focusMuted() ? 0.0f : Audio::volume() * m.masterVolume);
     double sumSq = 0.0;
     float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
@@ -238,17 +308,36 @@ void AudioMixer::mix(float* out, int frames) {
     }
     m.level = float(std::sqrt(sumSq / (2.0 * frames)));
     m.peak = peak;
+    if (m.capture) m.capture->insert(m.capture->end(), out, out + 2 * frames);
 }
 
 float AudioMixer::level() { return state().level; }
 float AudioMixer::peak() { return state().peak; }
+int AudioMixer::mixedCount() { return state().mixed; }
+
+void AudioMixer::setMasterVolume(float v) { state().masterVolume = std::clamp(finiteOr(v, 1.0f), 0.0f, 1.0f); }
+float AudioMixer::masterVolume() { return state().masterVolume; }
+
+void AudioMixer::setBusVolume(Bus bus, float v) {
+    MixerState& m = state();
+    m.busGain[busIndex(bus)] = std::clamp(finiteOr(v, 1.0f), 0.0f, 1.0f);
+    for (VoiceSlot& s : m.voices)
+        if (s.active && !s.releasing && s.bus == bus) glideGains(s);
+}
+float AudioMixer::busVolume(Bus bus) { return state().busGain[busIndex(bus)]; }
+
+void AudioMixer::setCapture(std::vector<float>* sink) { state().capture = sink; }
 
 void AudioMixer::reset() {
     MixerState& m = state();
     for (VoiceSlot& s : m.voices) freeSlot(s);
     m.started.clear();
+    m.busGain.fill(1.0f);
+    m.masterVolume = 1.0f;
+    m.capture = nullptr;
     m.master.jump(Audio::volume());
     m.level = m.peak = 0.0f;
+    m.mixed = 0;
     m.warnedFull = false;
 }
 

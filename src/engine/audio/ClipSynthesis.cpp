@@ -339,4 +339,202 @@ std::vector<float> pop() {
     return v;
 }
 
+std::vector<float> engineLayer(const EngineVoice& voice, int cycleHz, unsigned seed) {
+    const size_t n = samplesFor(kLoopSeconds);
+    const int cyl = std::clamp(voice.cylinders, 1, 16);
+    const float hz = float(std::max(1, cycleHz));
+    // Where in the cycle (0..1) each cylinder fires, and how strongly.
+    std::vector<float> at(static_cast<size_t>(cyl)), amp(static_cast<size_t>(cyl));
+    float sum = 0.0f;
+    for (int k = 0; k < cyl; ++k) {
+        at[size_t(k)] = sum / 720.0f;
+        const float gap = size_t(k) < voice.firing.size() && voice.firing[size_t(k)] > 0 ? voice.firing[size_t(k)] : 720.0f / float(cyl);
+        sum += gap;
+    }
+    if (sum > 0)
+        for (float& a : at) a *= 720.0f / sum;
+    Noise spread(seed * 7919u + 3u);
+    const float rumble = std::clamp(voice.rumble, 0.0f, 1.0f);
+    for (float& a : amp) a = 1.0f + 0.6f * rumble * spread.next();
+    // A firing's pressure pulse: a quick bump that widens at low revs, and the pipe's ring.
+    const float interval = 1.0f / (hz * float(cyl));
+    const float width = std::clamp(0.22f * interval, 0.0006f, 0.006f);
+    const float rasp = std::clamp(voice.rasp, 0.0f, 1.0f);
+    const float ringHz = 260.0f + 520.0f * rasp;
+    const float ringTau = 0.0015f + 0.004f * rasp;
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = float(i) / kRate;
+        const float u = t * hz - std::floor(t * hz);
+        float s = 0.0f;
+        for (int k = 0; k < cyl; ++k) {
+            float since = u - at[size_t(k)];
+            if (since < 0) since += 1.0f;
+            const float tau = since / hz;  // seconds since this cylinder fired
+            const float x = tau / width;
+            const float bump = x * std::exp(1.0f - x);
+            const float ring = std::sin(kTwoPi * ringHz * tau) * std::exp(-tau / ringTau);
+            s += amp[size_t(k)] * (bump + 0.9f * rasp * ring);
+        }
+        v[i] = s;
+    }
+    // Take out the pulses' steady part (it would only push the speaker out), keep the beat.
+    float mean = 0.0f;
+    for (float x : v) mean += x;
+    mean /= float(n);
+    for (float& x : v) x -= mean;
+    normalise(v, 1.0f);
+    // Breath through the intake, pulsing with the firing.
+    const float intake = std::clamp(voice.intake, 0.0f, 1.0f);
+    if (intake > 0.0f) {
+        std::vector<float> air = loopNoise(seed * 31u + 17u, Kind::BandPass, 900.0f + 900.0f * rasp, 0.9f);
+        normalise(air, 1.0f);
+        for (size_t i = 0; i < n; ++i) {
+            const float t = float(i) / kRate;
+            const float pulse = 0.5f + 0.5f * std::cos(kTwoPi * hz * float(cyl) * t);
+            v[i] += 0.35f * intake * air[i] * (0.4f + pulse);
+        }
+    }
+    normalise(v, 1.0f);
+    for (float& x : v) x = std::tanh(1.4f * x);  // the muffler's grit
+    normalise(v, 0.7f);
+    return v;
+}
+
+std::vector<float> starter() {
+    // The starter motor's whine and the crank's chugs, then the engine catching.
+    std::vector<float> v(samplesFor(0.9f));
+    Noise noise(37);
+    Biquad chug = Biquad::make(Kind::LowPass, 500.0f, 0.8f);
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float whineHz = 180.0f + 60.0f * std::min(1.0f, t / 0.5f);
+        phase += double(kTwoPi) * whineHz / kRate;
+        const float crank = t < 0.6f ? 1.0f : decay(t - 0.6f, 0.05f);
+        const float beat = std::pow(0.5f + 0.5f * std::sin(kTwoPi * 9.0f * t), 3.0f);  // compressions
+        float s = crank * (0.25f * std::sin(float(phase)) + 0.15f * std::sin(3.0f * float(phase)));
+        s += crank * 1.6f * chug.process(noise.next()) * beat;
+        const float caught = t - 0.55f;
+        if (caught > 0) s += 1.2f * std::sin(kTwoPi * 60.0f * caught) * decay(caught, 0.12f) * (1.0f - decay(caught, 0.01f));
+        v[i] = s;
+    }
+    fadeEdges(v, 0.01f, 0.1f);
+    normalise(v, 0.6f);
+    return v;
+}
+
+std::vector<float> roadRumble() {
+    // Tread on asphalt: low, dense noise; the speed raises its pitch and level.
+    std::vector<float> v = loopNoise(41, Kind::LowPass, 240.0f, 0.7f);
+    addInto(v, loopNoise(43, Kind::BandPass, 700.0f, 0.8f), 0.25f);
+    normalise(v, 0.6f);
+    return v;
+}
+
+std::vector<float> wind() {
+    // Air around the body: broad noise with a slow swell.
+    std::vector<float> v = loopNoise(47, Kind::BandPass, 1200.0f, 0.5f);
+    addInto(v, loopNoise(53, Kind::LowPass, 300.0f, 0.7f), 0.6f);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const float t = float(i) / kRate;
+        v[i] *= 0.85f + 0.15f * std::sin(kTwoPi * 2.0f * t);
+    }
+    normalise(v, 0.6f);
+    return v;
+}
+
+std::vector<float> bump() {
+    // A light knock of the body on something: a dull thud.
+    std::vector<float> v(samplesFor(0.25f));
+    Noise noise(59);
+    Biquad lp = Biquad::make(Kind::LowPass, 600.0f, 0.9f);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const float t = float(i) / kRate;
+        v[i] = std::sin(kTwoPi * 80.0f * t) * decay(t, 0.05f) + 1.5f * lp.process(noise.next()) * decay(t, 0.02f);
+    }
+    fadeEdges(v, 0.0008f, 0.04f);
+    normalise(v, 0.7f);
+    return v;
+}
+
+std::vector<float> crunch() {
+    // Metal folding and glass: a heavy thud under crackling bright noise.
+    std::vector<float> v(samplesFor(0.8f));
+    Noise noise(61);
+    Biquad low = Biquad::make(Kind::LowPass, 400.0f, 0.9f);
+    Biquad metal = Biquad::make(Kind::BandPass, 2600.0f, 2.0f);
+    Biquad glass = Biquad::make(Kind::HighPass, 5000.0f, 0.7f);
+    Noise crackle(67);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const float t = float(i) / kRate;
+        const float x = noise.next();
+        const float grain = crackle.next() > 0.93f ? 1.0f : 0.15f;  // the folding comes in cracks
+        float s = 1.2f * std::sin(kTwoPi * 55.0f * t) * decay(t, 0.08f) + 2.0f * low.process(x) * decay(t, 0.06f);
+        s += 1.8f * metal.process(x) * grain * decay(t, 0.18f);
+        s += 0.6f * glass.process(x) * grain * decay(t - 0.05f, 0.12f);
+        v[i] = s;
+    }
+    fadeEdges(v, 0.0008f, 0.1f);
+    normalise(v, 0.85f);
+    return v;
+}
+
+std::vector<float> thump() {
+    // The suspension bottoming out on a landing: a deep, short punch.
+    std::vector<float> v(samplesFor(0.3f));
+    Noise noise(71);
+    Biquad lp = Biquad::make(Kind::LowPass, 250.0f, 1.0f);
+    double phase = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const float t = float(i) / kRate;
+        phase += double(kTwoPi) * (40.0f + 50.0f * decay(t, 0.03f)) / kRate;
+        v[i] = std::sin(float(phase)) * decay(t, 0.07f) + 0.8f * lp.process(noise.next()) * decay(t, 0.03f);
+    }
+    fadeEdges(v, 0.0008f, 0.05f);
+    normalise(v, 0.8f);
+    return v;
+}
+
+std::vector<float> birds() {
+    // Two seconds of countryside: a soft breeze and a few chirps, in whole-hertz tones.
+    const size_t n = samplesFor(2.0f * kLoopSeconds);
+    std::vector<float> v(n, 0.0f);
+    {
+        std::vector<float> air = loopNoise(73, Kind::BandPass, 500.0f, 0.5f);
+        for (size_t i = 0; i < n; ++i) v[i] = 0.15f * air[i % air.size()];
+    }
+    const struct { float at, hz, sweep, len; } chirps[] = {
+        {0.10f, 3600.0f, 900.0f, 0.09f}, {0.24f, 3900.0f, 700.0f, 0.07f}, {0.33f, 4100.0f, 600.0f, 0.06f},
+        {0.90f, 2900.0f, -500.0f, 0.14f}, {1.35f, 4400.0f, 1200.0f, 0.05f}, {1.43f, 4500.0f, 1100.0f, 0.05f},
+        {1.51f, 4600.0f, 1000.0f, 0.05f}, {1.80f, 3100.0f, 400.0f, 0.1f},
+    };
+    for (const auto& c : chirps) {
+        double phase = 0;
+        for (size_t i = samplesFor(c.at); i < std::min(n, samplesFor(c.at + c.len)); ++i) {
+            const float u = (float(i) / kRate - c.at) / c.len;
+            phase += double(kTwoPi) * (c.hz + c.sweep * u) / kRate;
+            const float env = std::sin(3.14159265f * u);
+            v[i] += 0.4f * env * env * std::sin(float(phase));
+        }
+    }
+    normalise(v, 0.4f);
+    return v;
+}
+
+std::vector<float> townHum() {
+    // Distant traffic: a low wash of tyres and engines that swells now and then.
+    const size_t n = samplesFor(2.0f * kLoopSeconds);
+    std::vector<float> lowWash = loopNoise(79, Kind::LowPass, 350.0f, 0.6f);
+    std::vector<float> hiss = loopNoise(83, Kind::BandPass, 1500.0f, 0.6f);
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float t = float(i) / kRate;
+        const float swell = 0.75f + 0.25f * std::sin(kTwoPi * 0.5f * t);  // one swell a loop
+        v[i] = swell * (lowWash[i % lowWash.size()] + 0.3f * hiss[(i * 7) % hiss.size()]);
+    }
+    normalise(v, 0.4f);
+    return v;
+}
+
 }  // namespace engine::synth

@@ -1,6 +1,8 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cassert>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,22 +55,31 @@ void Engine::frame(float realDelta) {
     Time::beginFrame(realDelta);
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->pollInput();
 
+    cost_ = {};
     if (Scene* s = scenes_.active()) {
+        using Clock = std::chrono::steady_clock;
+        auto since = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
         const float fixed = Time::fixedDeltaTime();
         accumulator_ += Time::deltaTime();
         // A small tolerance so 1/60 s frames give exactly 50 steps a second.
         while (accumulator_ >= double(fixed) - 1e-7) {
             accumulator_ -= fixed;
             Time::setInFixedStep(true);
+            auto t = Clock::now();
             s->dispatchFixedUpdate();
+            cost_.scriptMs += since(t);
+            t = Clock::now();
             s->stepSystems(fixed);
+            cost_.physicsMs += since(t);
             Time::advanceFixed();
             Time::setInFixedStep(false);
             ++steps_;
         }
+        const auto t = Clock::now();
         s->dispatchUpdate();
         s->tickRoutines();
         s->dispatchLateUpdate();
+        cost_.scriptMs += since(t);
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*s);
         s->tickEndOfFrame();
         s->processDestroys();

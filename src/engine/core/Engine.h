@@ -59,12 +59,20 @@ public:
 
     // The physics steps taken so far (useful to tests of fixed-step logic).
     uint64_t physicsSteps() const { return steps_; }
+    // Where the last frame's time went: the physics world's steps and the components'
+    // callbacks and routines (fixed update, update, routines, late update), in milliseconds.
+    struct FrameCost {
+        double physicsMs = 0.0;
+        double scriptMs = 0.0;
+    };
+    const FrameCost& lastFrameCost() const { return cost_; }
 
 private:
     SceneManager scenes_;
     std::vector<EngineModule*> modules_;
     double accumulator_ = 0.0;
     uint64_t steps_ = 0;
+    FrameCost cost_;
     bool quit_ = false;
     bool shutDown_ = false;
     Engine* previous_ = nullptr;

@@ -56,8 +56,18 @@ public:
     static float volume() { return volume_; }
     static void setVolume(float v) { volume_ = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 
+    // The window reports its focus; the player chooses whether the game is heard without it.
+    static void setWindowFocused(bool focused) { focused_ = focused; }
+    static bool windowFocused() { return focused_; }
+    static void setMuteWhenUnfocused(bool mute) { muteUnfocused_ = mute; }
+    static bool muteWhenUnfocused() { return muteUnfocused_; }
+    // Whether the mix is silenced for the missing focus (volumes stay as they are).
+    static bool focusMuted() { return muteUnfocused_ && !focused_; }
+
 private:
     static inline float volume_ = 1.0f;
+    static inline bool focused_ = true;
+    static inline bool muteUnfocused_ = true;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 
 namespace engine {
@@ -154,6 +155,9 @@ void SdlInput::poll(std::vector<InputEvent>& out, InputState& window) {
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 window.setWindowResized(Vec2(float(ev.window.data1), float(ev.window.data2)));
+            // The mixer listens: the player may want the game quiet while working elsewhere.
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Audio::setWindowFocused(true);
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Audio::setWindowFocused(false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -200,6 +200,17 @@ uint32_t PhysicsWorld::collisionMask(int layer) const {
     return layer >= 0 && layer < layers::Count ? impl_->layerMasks[layer] : layers::All;
 }
 
+void PhysicsWorld::setMovingOnly(int layer, bool on) {
+    if (layer < 0 || layer >= layers::Count) {
+        log::warn("physics", "setMovingOnly: layer out of range 0..31");
+        return;
+    }
+    if (on) impl_->movingOnlyLayers |= layers::bit(layer);
+    else impl_->movingOnlyLayers &= ~layers::bit(layer);
+}
+
+bool PhysicsWorld::movingOnly(int layer) const { return (impl_->movingOnlyLayers & layers::bit(layer)) != 0; }
+
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            uint32_t layerMask, bool hitTriggers) const {
     hit = RaycastHit{};

@@ -32,6 +32,10 @@ public:
     // wheel of a body on layer `a` can stand on.
     void setLayerCollision(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
+    // A layer whose colliders meet moving bodies only, never static colliders (a wide
+    // trigger that watches for cars need not touch every road and wall it sweeps over).
+    void setMovingOnly(int layer, bool on);
+    bool movingOnly(int layer) const;
     uint32_t collisionMask(int layer) const;
 
     // Casts return the nearest hit along `direction` (normalised inside) within maxDistance.

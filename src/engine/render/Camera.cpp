@@ -4,8 +4,12 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
+
+void Camera::onEnable() { RenderList::enter(this); }
+void Camera::onDisable() { RenderList::leave(this); }
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

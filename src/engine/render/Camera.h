@@ -15,6 +15,9 @@ namespace engine {
 
 class Camera : public Component {
 public:
+    // In the scene's render list while enabled in an active object.
+    void onEnable() override;
+    void onDisable() override;
     enum class Projection { Perspective, Orthographic };
     enum class Clear { Sky, SolidColour, DepthOnly, Nothing };
 

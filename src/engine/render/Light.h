@@ -9,6 +9,9 @@ namespace engine {
 
 class Light : public Component {
 public:
+    // In the scene's render list while enabled in an active object.
+    void onEnable() override;
+    void onDisable() override;
     enum class Type { Directional, Point, Spot };
 
     Light() = default;

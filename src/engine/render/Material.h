@@ -27,6 +27,12 @@ struct Material {
     std::shared_ptr<RenderTexture> renderTexture;
 
     bool blended() const { return transparent || colour.a < 0.999f; }
+    // Draws exactly like the other: such surfaces can share a merged mesh or one instanced call.
+    bool looksLike(const Material& o) const {
+        return colour == o.colour && emission == o.emission && unlit == o.unlit && transparent == o.transparent &&
+               doubleSided == o.doubleSided && fog == o.fog && depthOffset == o.depthOffset && texture == o.texture &&
+               renderTexture == o.renderTexture;
+    }
 
     static Material opaque(const Vec4& c) { Material m; m.colour = c; return m; }
     static Material glass(const Vec4& c) { Material m; m.colour = c; m.transparent = true; return m; }

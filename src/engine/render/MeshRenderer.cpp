@@ -1,8 +1,12 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Transform.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
+
+void MeshRenderer::onEnable() { RenderList::enter(this); }
+void MeshRenderer::onDisable() { RenderList::leave(this); }
 
 Bounds MeshRenderer::worldBounds() const {
     if (!mesh_) {

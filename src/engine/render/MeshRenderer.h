@@ -13,6 +13,9 @@ namespace engine {
 
 class MeshRenderer : public Component {
 public:
+    // In the scene's render list while enabled in an active object.
+    void onEnable() override;
+    void onDisable() override;
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<Mesh> mesh, Material material = {})
         : mesh_(std::move(mesh)), material_(std::move(material)) {}

@@ -6,8 +6,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/RenderList.h"
 
 namespace engine {
+
+void ParticleEmitter::onEnable() { RenderList::enter(this); }
+void ParticleEmitter::onDisable() { RenderList::leave(this); }
 
 void ParticleEmitter::start() {
     if (playOnStart) play();

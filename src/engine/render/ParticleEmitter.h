@@ -12,6 +12,9 @@ namespace engine {
 
 class ParticleEmitter : public Component {
 public:
+    // In the scene's render list while enabled in an active object.
+    void onEnable() override;
+    void onDisable() override;
     struct Particle {
         Vec3 position;
         Vec3 velocity;

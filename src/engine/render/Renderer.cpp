@@ -15,6 +15,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextMesh3D.h"
@@ -24,6 +25,8 @@ namespace engine {
 namespace {
 
 constexpr int FloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr int FloatsPerInstance = 25;  // model matrix 16, normal matrix 9
+constexpr GLuint FirstInstanceAttribute = 4;
 constexpr uint64_t SweepEvery = 120;
 constexpr uint64_t UiImageIdleFrames = 600;
 
@@ -96,7 +99,7 @@ bool Renderer::init() {
     if (!sky_.build("sky", shaders::SkyVertex, shaders::SkyFragment)) return false;
     if (!ui_.build("ui", shaders::UiVertex, shaders::UiFragment)) return false;
     const GlProgram& s = surface_;
-    su_ = {s.uniform("uModel"), s.uniform("uNormalMatrix"), s.uniform("uViewProj"), s.uniform("uColour"),
+    su_ = {s.uniform("uViewProj"), s.uniform("uColour"),
            s.uniform("uEmission"), s.uniform("uUnlit"), s.uniform("uUseTexture"), s.uniform("uUseFog"),
            s.uniform("uTexture"), s.uniform("uAmbient"), s.uniform("uSunDirection"), s.uniform("uSunColour"),
            s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
@@ -134,6 +137,8 @@ bool Renderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenBuffers(1, &instanceVbo_);
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -180,26 +185,13 @@ void Renderer::release() {
     glDeleteTextures(2, textures);
     GLuint vaos[3] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
-    GLuint buffers[3] = {particleVbo_, uiVbo_, uiIbo_};
-    glDeleteBuffers(3, buffers);
+    GLuint buffers[4] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
+    glDeleteBuffers(4, buffers);
     whiteTexture_ = particleTexture_ = emptyVao_ = particleVao_ = uiVao_ = particleVbo_ = uiVbo_ = uiIbo_ = 0;
+    instanceVbo_ = 0;
 }
 
 // ---- scene gathering -------------------------------------------------------------------
-
-void Renderer::collectObject(const Object& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        Component* p = c.get();
-        if (auto* r = dynamic_cast<MeshRenderer*>(p)) renderers_.push_back(r);
-        else if (auto* t = dynamic_cast<TextMesh3D*>(p)) texts_.push_back(t);
-        else if (auto* e = dynamic_cast<ParticleEmitter*>(p)) emitters_.push_back(e);
-        else if (auto* l = dynamic_cast<Light*>(p)) lights_.push_back(l);
-        else if (auto* cam = dynamic_cast<Camera*>(p)) cameras_.push_back(cam);
-    }
-    for (const auto& ch : o.children()) collectObject(*ch);
-}
 
 void Renderer::collect(Scene& scene) {
     renderers_.clear();
@@ -207,7 +199,13 @@ void Renderer::collect(Scene& scene) {
     emitters_.clear();
     lights_.clear();
     cameras_.clear();
-    for (const auto& r : scene.roots()) collectObject(*r);
+    const RenderList* list = scene.findSystem<RenderList>();
+    if (!list) return;
+    renderers_.assign(list->renderers().begin(), list->renderers().end());
+    texts_.assign(list->texts().begin(), list->texts().end());
+    emitters_.assign(list->emitters().begin(), list->emitters().end());
+    lights_.assign(list->lights().begin(), list->lights().end());
+    cameras_.assign(list->cameras().begin(), list->cameras().end());
 }
 
 // ---- GPU resources ---------------------------------------------------------------------
@@ -263,6 +261,12 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
         setSurfaceAttributes();
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint a = 0; a < 7; ++a) {
+            glEnableVertexAttribArray(FirstInstanceAttribute + a);
+            glVertexAttribDivisor(FirstInstanceAttribute + a, 1);
+        }
+        setInstanceAttributes(0);
     }
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
@@ -639,7 +643,12 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     glDisable(GL_BLEND);
     glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
     glActiveTexture(GL_TEXTURE0);
-    for (const Item& it : opaque_) drawItem(it);
+    instances_.clear();
+    planDraws(opaque_, true, opaqueDraws_);
+    planDraws(transparent_, false, transparentDraws_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    for (const Draw& d : opaqueDraws_) drawInstances(opaque_[d.item], d);
     if (sky) {
         drawSky(cam, env, aspect);
         surface_.use();
@@ -647,9 +656,9 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    for (const Item& it : transparent_) {
-        if (it.kind == 1) drawParticles(it);
-        else drawItem(it);
+    for (const Draw& d : transparentDraws_) {
+        if (d.count == 0) drawParticles(transparent_[d.item]);
+        else drawInstances(transparent_[d.item], d);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -689,12 +698,82 @@ void Renderer::applyMaterial(const Material& m) {
     if (m.blended()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void Renderer::drawItem(const Item& item) {
+void Renderer::setInstanceAttributes(uint32_t firstInstance) {
+    const GLsizei stride = FloatsPerInstance * sizeof(float);
+    const size_t base = size_t(firstInstance) * FloatsPerInstance * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(FirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(FirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+}
+
+void Renderer::planDraws(const std::vector<Item>& items, bool group, std::vector<Draw>& out) {
+    out.clear();
+    groupOf_.assign(items.size(), -1);
+    slotFirst_.assign(meshSlots_.size(), -1);
+    nextSameSlot_.clear();
+    auto mirrored = [](const Item& it) { return glm::determinant(glm::mat3(it.model)) < 0.0f; };
+    auto same = [&](const Item& a, const Item& b) {
+        return a.gpu == b.gpu && a.kind == 0 && b.kind == 0 && mirrored(a) == mirrored(b) &&
+               a.material->looksLike(*b.material);
+    };
+    // Each item joins the first draw of its mesh and look, or starts one; the draws keep the
+    // order of their first (nearest) item.
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        int32_t d = -1;
+        if (it.kind == 0) {
+            if (group) {
+                for (int32_t k = slotFirst_[it.gpu]; k >= 0; k = nextSameSlot_[size_t(k)])
+                    if (same(items[out[size_t(k)].item], it)) {
+                        d = k;
+                        break;
+                    }
+            } else if (!out.empty() && same(items[out.back().item], it)) {
+                d = int32_t(out.size() - 1);
+            }
+        }
+        if (d < 0) {
+            d = int32_t(out.size());
+            out.push_back({uint32_t(i), 0, 0});
+            nextSameSlot_.push_back(-1);
+            if (it.kind == 0 && group) {
+                // Appended to the slot's chain, so earlier draws are tried first.
+                int32_t* link = &slotFirst_[it.gpu];
+                while (*link >= 0) link = &nextSameSlot_[size_t(*link)];
+                *link = d;
+            }
+        }
+        groupOf_[i] = d;
+        if (it.kind == 0) ++out[size_t(d)].count;
+    }
+    // Instances draw by draw, each draw's in the items' order (nearest first).
+    uint32_t next = uint32_t(instances_.size() / FloatsPerInstance);
+    for (Draw& d : out) {
+        d.first = next;
+        next += d.count;
+        d.count = 0;  // counted again as they are written
+    }
+    instances_.resize(size_t(next) * FloatsPerInstance);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.kind != 0) continue;
+        Draw& d = out[size_t(groupOf_[i])];
+        float* v = &instances_[size_t(d.first + d.count) * FloatsPerInstance];
+        ++d.count;
+        const float* m = glm::value_ptr(it.model);
+        std::copy(m, m + 16, v);
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        const float* n = glm::value_ptr(nm);
+        std::copy(n, n + 9, v + 16);
+    }
+}
+
+void Renderer::drawInstances(const Item& item, const Draw& d) {
     const GpuMesh& g = meshSlots_[item.gpu];
     applyMaterial(*item.material);
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     // A mirrored object (negative scale) turns its triangles around; flip the front face back.
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     GLint front = 0;
@@ -703,10 +782,12 @@ void Renderer::drawItem(const Item& item) {
         glFrontFace(front == GL_CW ? GL_CCW : GL_CW);
     }
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    setInstanceAttributes(d.first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(d.count));
     if (mirrored) glFrontFace(GLenum(front));
     ++stats.drawCalls;
-    stats.triangles += g.indexCount / 3;
+    stats.triangles += g.indexCount / 3 * int(d.count);
 }
 
 void Renderer::drawParticles(const Item& item) {
@@ -736,11 +817,15 @@ void Renderer::drawParticles(const Item& item) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (e.additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    const Mat4 identity(1.0f);
-    const glm::mat3 nm(1.0f);
-    glUniformMatrix4fv(su_.model, 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix3fv(su_.normalMatrix, 1, GL_FALSE, glm::value_ptr(nm));
+    // Particles are in world space: their array has no instance data, so the shader reads
+    // these constant values as an identity model and normal matrix.
     glBindVertexArray(particleVao_);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(FirstInstanceAttribute + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                         c == 3 ? 1.0f : 0.0f);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3f(FirstInstanceAttribute + 4 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f,
+                         c == 2 ? 1.0f : 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(ps.size() * 6));

@@ -77,15 +77,26 @@ private:
         const ParticleEmitter* emitter;
     };
 
+    // This frame's drawables from the scene's render list.
     void collect(Scene& scene);
-    void collectObject(const Object& o);
     // False when nothing was drawn (a target that cannot be built, an empty viewport).
     bool drawCamera(Camera& cam, const RenderSettings& env, int width, int height);
     // A UI image showing a target's colour texture: marks it shown; false while it is stale.
     bool showTarget(uint32_t colour);
     void drawSky(const Camera& cam, const RenderSettings& env, float aspect);
     void setEnvironment(const Camera& cam, const RenderSettings& env);
-    void drawItem(const Item& item);
+    // One draw call: `count` instances of items_[first...] (all the same mesh and look).
+    struct Draw {
+        uint32_t item;   // index into the pass's item list: the group's first
+        uint32_t first;  // first instance in the instance buffer
+        uint32_t count;  // 0: a particle system, drawn by itself
+    };
+    // Orders a pass's items into draw calls, with their instance data appended; `group`
+    // gathers equal items from anywhere in the list (opaque), otherwise only neighbours
+    // (blended surfaces keep their back-to-front order).
+    void planDraws(const std::vector<Item>& items, bool group, std::vector<Draw>& out);
+    void drawInstances(const Item& item, const Draw& d);
+    void setInstanceAttributes(uint32_t firstInstance);
     void drawParticles(const Item& item);
     void applyMaterial(const Material& m);
 
@@ -98,7 +109,7 @@ private:
 
     GlProgram surface_, sky_, ui_;
     struct SurfaceUniforms {
-        int model, normalMatrix, viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
+        int viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
             sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV;
     } su_{};
     struct SkyUniforms {
@@ -125,6 +136,13 @@ private:
     std::vector<Light*> lights_;
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;
+    std::vector<Draw> opaqueDraws_, transparentDraws_;
+    std::vector<float> instances_;        // per instance: model 16 floats, normal matrix 9
+    std::vector<int32_t> groupOf_;        // item -> draw, while planning
+    std::vector<int32_t> slotFirst_;      // mesh slot -> first draw using it, while planning
+    std::vector<int32_t> nextSameSlot_;   // draw -> next draw of the same mesh slot
+    std::vector<uint32_t> groupOrder_;    // items by draw, while planning
+    uint32_t instanceVbo_ = 0;
     std::vector<float> scratch_;  // vertex upload staging
     std::vector<uint8_t> premultiplied_;  // UI image upload staging
     std::vector<Vec3> derivedNormals_;  // for meshes uploaded without normals

@@ -13,12 +13,6 @@ namespace engine {
 
 namespace {
 
-bool sameLook(const Material& a, const Material& b) {
-    return a.colour == b.colour && a.emission == b.emission && a.unlit == b.unlit && a.transparent == b.transparent &&
-           a.doubleSided == b.doubleSided && a.fog == b.fog && a.depthOffset == b.depthOffset &&
-           a.texture == b.texture && a.renderTexture == b.renderTexture;
-}
-
 bool batchable(const MeshRenderer& r) {
     const Material& m = r.material();
     return r.isActiveAndEnabled() && r.mesh() && !r.mesh()->indices.empty() && r.lods().empty() && !m.blended() &&
@@ -117,24 +111,21 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         const Mesh& m = *r->mesh();
         if (!m.validate("static batch")) continue;  // drawn by itself, as the renderer would try
         int look = 0;
-        while (look < int(looks.size()) && !sameLook(looks[size_t(look)], r->material())) ++look;
+        while (look < int(looks.size()) && !looks[size_t(look)].looksLike(r->material())) ++look;
         if (look == int(looks.size())) looks.push_back(r->material());
         toWorld(m, r->transform().localToWorld(), w);
-        for (size_t t = 0; t + 2 < w.indices.size(); t += 3) {
-            const uint32_t a = w.indices[t], b = w.indices[t + 1], c = w.indices[t + 2];
-            const Vec3 centre = (w.vertices[a] + w.vertices[b] + w.vertices[c]) / 3.0f;
-            const Key key{r->object().layer, look, int(std::floor(centre.x / cellSize)),
-                          int(std::floor(centre.z / cellSize))};
-            Batch& batch = batches[key];
-            batch.material = r->material();
-            batch.layer = key.layer;
-            auto& idx = batch.mesh->indices;
-            idx.push_back(batch.vertex(w, a));
-            idx.push_back(batch.vertex(w, b));
-            idx.push_back(batch.vertex(w, c));
+        Bounds wb{w.vertices[0], w.vertices[0]};
+        for (const Vec3& v : w.vertices) {
+            wb.min = glm::min(wb.min, v);
+            wb.max = glm::max(wb.max, v);
         }
-        // A new source next time, even if it lands at this one's address.
-        for (auto& [k, batch] : batches) batch.source = nullptr;
+        const Key key{r->object().layer, look, int(std::floor(wb.center().x / cellSize)),
+                      int(std::floor(wb.center().z / cellSize))};
+        Batch& batch = batches[key];
+        batch.material = r->material();
+        batch.layer = key.layer;
+        for (uint32_t i : w.indices) batch.mesh->indices.push_back(batch.vertex(w, i));
+        batch.source = nullptr;  // a new source next time, even at this one's address
         r->setEnabled(false);
         ++result.merged;
     }

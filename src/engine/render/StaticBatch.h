@@ -1,10 +1,11 @@
 #pragma once
 // Merges the still scenery under some roots at load into one mesh per cell of a square
-// grid and per material: a town of thousands of boxes becomes a few dozen draw calls,
-// and culling still works cell by cell. Each triangle goes to the cell of its centre, so a
-// long road is cut up like everything else. The originals keep their colliders and other
-// components; only their renderers are switched off. Works on CPU meshes only, so it is
-// safe on the loading thread and headless.
+// grid and per material: a town of unique buildings and road pieces becomes a few dozen
+// draw calls, and culling still works cell by cell. Each mesh goes whole to the cell of its
+// centre (a long road cut into cells would cost more calls than its culling saves). Props
+// sharing one mesh are better left to the renderer, which draws them instanced. The
+// originals keep their colliders and other components; only their renderers are switched
+// off. Works on CPU meshes only, so it is safe on the loading thread and headless.
 #include <vector>
 
 namespace engine {

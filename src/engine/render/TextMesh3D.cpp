@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderList.h"
 #include "engine/ui/FontAtlas.h"
 
 namespace engine {
+
+void TextMesh3D::onEnable() { RenderList::enter(this); }
+void TextMesh3D::onDisable() { RenderList::leave(this); }
 
 namespace {
 

@@ -13,6 +13,9 @@ namespace engine {
 
 class TextMesh3D : public Component {
 public:
+    // In the scene's render list while enabled in an active object.
+    void onEnable() override;
+    void onDisable() override;
     enum class Anchor { Left, Center, Right };
 
     TextMesh3D() = default;

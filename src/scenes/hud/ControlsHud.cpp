@@ -8,7 +8,9 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/CanvasGroup.h"
 #include "scenes/hud/HudIcons.h"
+#include "scenes/hud/TouchLayout.h"
 #include "state/Keys.h"
 #include "vehicle/ControlColours.h"
 #include "vehicle/Gearbox.h"
@@ -218,9 +220,14 @@ void buildMisc(ControlsHud& hud, engine::Object& canvas) {
     misc.lightSymbol = headlightIcons();
 
     const Vec2 top{0.5f, 0.0f};
-    hud.horn = &labelledButton(root, "Horn", {top, {-130.0f, Margin}, MiscButtonSize}, "HORN", PanelGrey);
-    hud.lights = &labelledButton(root, "Headlights", {top, {0.0f, Margin}, MiscButtonSize}, "", PanelGrey);
-    hud.highBeam = &labelledButton(root, "High Beam", {top, {130.0f, Margin}, MiscButtonSize}, "HIGH", PanelGrey);
+    // The three light and horn buttons move together in the layout editor.
+    hud.miscButtons = &engine::ui::createRect(root, "Misc Buttons", {top, {0.0f, Margin}, {370.0f, MiscButtonSize.y}})
+                           .object();
+    engine::Object& row = *hud.miscButtons;
+    const Vec2 mid{0.5f, 0.5f};
+    hud.horn = &labelledButton(row, "Horn", {mid, {-130.0f, 0.0f}, MiscButtonSize}, "HORN", PanelGrey);
+    hud.lights = &labelledButton(row, "Headlights", {mid, {0.0f, 0.0f}, MiscButtonSize}, "", PanelGrey);
+    hud.highBeam = &labelledButton(row, "High Beam", {mid, {130.0f, 0.0f}, MiscButtonSize}, "HIGH", PanelGrey);
 
     auto& icon = engine::ui::createImage(hud.lights->object(), "Icon", {{0.5f, 0.5f}, {0, 0}, {56.0f, 56.0f}});
     icon.raycastTarget = false;
@@ -259,6 +266,19 @@ ControlsHud buildControlsHud(engine::Scene& scene, int sortOrder) {
     buildSelector(hud, canvas, engine::prefs().getInt(keys::LR) == 1);
     buildSteering(hud, canvas);
     buildMisc(hud, canvas);
+
+    // Where the player put the controls (the layout editor's placements), and their opacity.
+    hud.layout = &canvas.addComponent<TouchLayout>();
+    hud.layout->group = canvas.addComponent<engine::ui::CanvasGroup>();
+    auto& c = hud.layout->controls;
+    for (size_t side = 0; side < 2; ++side) {
+        c[TouchLayout::Wheel].emplace_back(&hud.wheel[side]->object());
+        c[TouchLayout::Arrows].emplace_back(hud.steering->Arws[side]);
+    }
+    for (const PedalLayout& p : hud.pedal) c[TouchLayout::PedalPanel].emplace_back(p.panel);
+    c[TouchLayout::Selector].emplace_back(&hud.gearbox->object());
+    c[TouchLayout::Lights].emplace_back(hud.miscButtons);
+    c[TouchLayout::Camera].emplace_back(&hud.camera->object());
     return hud;
 }
 

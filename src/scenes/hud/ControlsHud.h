@@ -27,6 +27,8 @@ class SteeringWheelControl;
 
 namespace scenes::hud {
 
+class TouchLayout;
+
 struct PedalLayout {
     engine::Object* panel = nullptr;
     engine::ui::Button* throttle = nullptr;  // button layouts
@@ -58,6 +60,9 @@ struct ControlsHud {
     engine::ui::Button* highBeam = nullptr;
     engine::ui::Button* camera = nullptr;    // next camera view
     engine::ui::Text* cameraView = nullptr;  // the active view's name, on the camera button
+    engine::Object* miscButtons = nullptr;   // the row of horn, headlights and high beam
+
+    TouchLayout* layout = nullptr;  // the player's placements of these controls
 };
 
 // Builds the canvas "Controls HUD" in `scene`. The selector column is placed beside the

@@ -171,6 +171,18 @@ struct PathData {
     std::vector<Vec2> points;
 };
 
+// A square or plaza where people walk: a convex outline on the ground.
+struct WalkableAreaData {
+    std::vector<Vec2> points;
+};
+
+inline constexpr int MaxPedestrianPool = 200;
+
+// The map's pedestrians: the pool of wanderers the spawner places on the paths.
+struct PedestrianData {
+    int poolSize = 50;
+};
+
 struct ChatGroupData {
     Vec2 focus{0.0f};
     std::vector<Vec2> places;
@@ -202,6 +214,8 @@ struct MapData {
     std::vector<PathData> pedestrianPaths;
     std::vector<ChatGroupData> chatGroups;
     std::vector<ZoneBox> crossings;
+    std::vector<WalkableAreaData> walkable;
+    PedestrianData pedestrians;
 
     const StartPoint* start(StartPoint::Kind kind) const;
 };

@@ -108,6 +108,10 @@ bool checkMapLimits(const MapData& map, std::vector<Problem>& out) {
     for (size_t i = 0; i < map.chatGroups.size() && i < MapLimits::Places; ++i)
         c.count("/chatGroups/" + std::to_string(i) + "/places", map.chatGroups[i].places.size(), MapLimits::Places,
                 "places");
+    c.count("/walkable", map.walkable.size(), MapLimits::Places, "walkable areas");
+    for (size_t i = 0; i < map.walkable.size() && i < MapLimits::Places; ++i)
+        c.count("/walkable/" + std::to_string(i) + "/points", map.walkable[i].points.size(), MapLimits::WalkableCorners,
+                "corners");
     if (!c.ok) return false;  // the estimate below assumes sane counts
 
     const int64_t triangles = 2 * samples + TrianglesPerBuilding * int64_t(map.buildings.size()) +

@@ -28,6 +28,7 @@ struct MapLimits {
     static constexpr size_t Furniture = 5000;
     static constexpr size_t Places = 1000;  // zones, starts, checkpoints, spaces, gateways, ...
     static constexpr size_t PointsPerPath = 2000;
+    static constexpr size_t WalkableCorners = 64;  // corners of one walkable area
     static constexpr int64_t Triangles = 3000000;
 };
 

@@ -414,6 +414,23 @@ void MapReader::extras(const json& doc, MapData& map) {
         map.chatGroups.push_back(g);
     });
     array(doc, "", "crossings", false, [&](const json& e, const std::string& p) { map.crossings.push_back(zoneBox(e, p)); });
+    array(doc, "", "walkable", false, [&](const json& e, const std::string& p) {
+        WalkableAreaData a;
+        array(e, p, "points", true, [&](const json& q, const std::string& qp) {
+            Vec2 v;
+            if (vec2(q, qp, v)) a.points.push_back(v);
+        });
+        if (a.points.size() < 3) problem(at(p, "points"), "needs at least 3 corners");
+        map.walkable.push_back(a);
+    });
+    if (const json* peds = member(doc, "", "pedestrians", false)) {
+        int pool = map.pedestrians.poolSize;
+        integer(*peds, "/pedestrians", "poolSize", pool, false);
+        if (pool < 0 || pool > MaxPedestrianPool)
+            problem("/pedestrians/poolSize", "must be 0 to " + std::to_string(MaxPedestrianPool));
+        else
+            map.pedestrians.poolSize = pool;
+    }
 }
 
 TrafficData MapReader::traffic(const json& j, const std::string& path) {

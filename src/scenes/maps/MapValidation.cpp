@@ -5,6 +5,7 @@
 
 #include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapLimits.h"
+#include "scenes/maps/PedestrianChecks.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
 #include "traffic/ESGateWaySpawnSetup.h"
@@ -134,6 +135,7 @@ std::vector<Problem> validateMap(const MapData& map) {
     out.insert(out.end(), rules.begin(), rules.end());
     checkLightZones(net, out);
     checkGateways(map, net, grid, out);
+    checkPedestrianPlaces(map, net, out);
     return out;
 }
 

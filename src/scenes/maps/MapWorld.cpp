@@ -13,7 +13,13 @@
 #include "scenes/maps/MapWorldParts.h"
 #include "scenes/maps/RoadNetwork.h"
 #include "scenes/maps/TerrainGrid.h"
+#include "scenes/maps/MapWalkable.h"
 #include "traffic/DestroyAi.h"
+#include "traffic/ESChatManager.h"
+#include "traffic/ESChatSpawnPoint.h"
+#include "traffic/ESHumanNode.h"
+#include "traffic/ESHumanNodeSystem.h"
+#include "traffic/ES_H_traffcsystem.h"
 #include "traffic/ESGateWaySpawnSetup.h"
 #include "traffic/ESNodeSystem.h"
 #include "traffic/ESTrafficControlPoint.h"
@@ -41,16 +47,23 @@ engine::Object* MapWorld::start(StartPoint::Kind kind) const {
 
 namespace {
 
+const Vec4 PostColour{0.18f, 0.19f, 0.2f, 1.0f};
+
+// A signal's post: a pole of `height` and the head that carries its lamps.
+std::shared_ptr<engine::Mesh> postMesh(float height, float width, float headY, const Vec3& head) {
+    MeshBuilder pole;
+    pole.setColour(PostColour);
+    pole.box({0.0f, height * 0.5f, 0.0f}, {width, height, width});
+    pole.box({0.0f, headY, 0.0f}, head);
+    return pole.finish();
+}
+
 // One head per approach: a pole with three lamps (red lit until traffic runs them) and a
 // trigger tagged "TrafficLight" over the approach lane, grouped per junction and phase.
 void buildTrafficLights(engine::Scene& scene, const RoadNetwork& net, MapWorld& world) {
     if (net.lights.empty()) return;
     Object& all = scene.createObject("TrafficLights");
-    MeshBuilder pole;
-    pole.setColour({0.18f, 0.19f, 0.2f, 1.0f});
-    pole.box({0.0f, 1.7f, 0.0f}, {0.16f, 3.4f, 0.16f});
-    pole.box({0.0f, 3.6f, 0.0f}, {0.45f, 1.4f, 0.3f});
-    auto poleMesh = pole.finish();
+    auto poleMesh = postMesh(3.4f, 0.16f, 3.6f, {0.45f, 1.4f, 0.3f});
     auto lampMesh = engine::shapes::box({0.3f, 0.3f, 0.06f});
     std::vector<Object*> junctions(net.junctions.size(), nullptr);
     for (const LightSpot& l : net.lights) {
@@ -166,6 +179,84 @@ void buildZonesAndStarts(engine::Scene& scene, Object& root, const MapData& map,
     }
 }
 
+// Crossings: the zone with its signal, zebra stripes over the road for every crossing in
+// one mesh, and a post with a red and a green lamp at one end of each, lit by its signal.
+void buildCrossings(engine::Scene& scene, Object& acts, const MapData& map, const Surface& g, MapWorld& world) {
+    Object& crossings = scene.createObject("Crossings", &acts);
+    MeshBuilder stripes;
+    stripes.setColour(White);
+    auto post2 = postMesh(2.2f, 0.1f, 2.25f, {0.28f, 0.62f, 0.2f});
+    auto lampMesh = engine::shapes::box({0.22f, 0.22f, 0.24f});
+    auto none = std::make_shared<engine::Mesh>();
+    constexpr float SignalDrawDistance = 90.0f;
+    for (const ZoneBox& b : map.crossings) {
+        const float y = g.at(b.centre);
+        Object& o = triggerBox(scene, "Crossing", &crossings, b, y, traffic::CrossingTag);
+        auto& signal = o.addComponent<traffic::ES_H_traffcsystem>();
+        world.crossings.push_back(o);
+        // Over the road only, for the traffic's sensors, while people are crossing.
+        Object& block = scene.createObject("Crossing Obstacle", &o);
+        block.tag = traffic::ObstacleTag;
+        block.layer = traffic::layers::Obstacle;
+        auto& box = block.addComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {b.size.x, 2.0f, std::max(b.size.z - 1.6f, 0.5f)};
+        box.centre = {0.0f, 1.0f, 0.0f};
+        block.setActive(false);
+        signal.Obstacle = block;
+        const Vec3 f = headingDirection(b.yaw), r(f.z, 0.0f, -f.x);
+        const Vec3 c(b.centre.x, y + 0.02f, b.centre.y);
+        const float half = b.size.x * 0.5f, reach = b.size.z * 0.5f - 0.9f;
+        for (float t = -reach + 0.25f; t + 0.25f <= reach; t += 1.0f)
+            stripes.flatQuad(c + f * t - r * half, c + f * t + r * half, c + f * (t + 0.5f) + r * half,
+                             c + f * (t + 0.5f) - r * half, Up);
+        Object& post = scene.createObject("Signal", &crossings);
+        post.transform().setPosition(Vec3(b.centre.x, g.at(b.centre + Vec2(f.x, f.z) * (reach + 0.9f)), b.centre.y) +
+                                     f * (reach + 0.6f) + r * (half + 0.3f));
+        post.transform().setRotation(yawRotation(b.yaw + 180.0f));
+        post.addComponent<engine::MeshRenderer>(post2).setLods({{none, SignalDrawDistance}});
+        for (int k = 0; k < 2; ++k) {
+            Object& lamp = scene.createObject(k == 0 ? "WaitLamp" : "WalkLamp", &post);
+            lamp.transform().localPosition = {0.0f, k == 0 ? 2.4f : 2.1f, 0.0f};
+            const Vec3 colour = k == 0 ? Vec3(1.0f, 0.12f, 0.08f) : Vec3(0.15f, 1.0f, 0.35f);
+            lamp.addComponent<engine::MeshRenderer>(lampMesh, engine::Material::emissive(colour))
+                .setLods({{none, SignalDrawDistance}});
+            (k == 0 ? signal.WaitLamp : signal.WalkLamp) = lamp;
+        }
+    }
+    if (!stripes.empty()) meshObject(scene, "Crossing Stripes", &crossings, stripes, false, 1.0f);
+}
+
+// Paths of pedestrian nodes linked both ways, chatting groups facing their focus (the
+// group object), and the crossings.
+void buildPedestrianPlaces(engine::Scene& scene, Object& acts, const MapData& map, const Surface& g, MapWorld& world) {
+    Object& paths = scene.createObject("PedestrianPaths", &acts);
+    for (const PathData& p : map.pedestrianPaths) {
+        Object& po = scene.createObject("Path", &paths);
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            Object& n = scene.createObject("Node" + std::to_string(i), &po);
+            n.transform().localPosition = {p.points[i].x, g.at(p.points[i]), p.points[i].y};
+            n.addComponent<traffic::ESHumanNode>();
+        }
+        po.addComponent<traffic::ESHumanNodeSystem>().collectNodes();
+        world.pedestrianPaths.push_back(po);
+    }
+    Object& chats = scene.createObject("ChatGroups", &acts);
+    for (const ChatGroupData& c : map.chatGroups) {
+        Object& go = scene.createObject("ChatGroup", &chats);
+        go.transform().localPosition = {c.focus.x, g.at(c.focus), c.focus.y};
+        auto& group = go.addComponent<traffic::ESChatManager>();
+        group.FocusNode = go;
+        for (const Vec2& p : c.places) {
+            Object& place = scene.createObject("Place", &go);
+            place.transform().setPosition({p.x, g.at(p), p.y});
+            group.SpawnPoints.emplace_back(&place.addComponent<traffic::ESChatSpawnPoint>());
+        }
+        world.chatGroups.push_back(go);
+    }
+    buildCrossings(scene, acts, map, g, world);
+}
+
 // The later activities' objects. Each one (not its group) is switched off, so the
 // challenge that switches the listed objects on brings them to life.
 void buildActivities(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, MapWorld& world) {
@@ -214,28 +305,7 @@ void buildActivities(engine::Scene& scene, Object& root, const MapData& map, con
         o.setActive(false);
         world.parkingSpaces.push_back(o);
     }
-    Object& paths = scene.createObject("PedestrianPaths", &acts);
-    for (const PathData& p : map.pedestrianPaths) {
-        Object& po = scene.createObject("Path", &paths);
-        for (size_t i = 0; i < p.points.size(); ++i) {
-            Object& n = scene.createObject("Node" + std::to_string(i), &po);
-            n.transform().localPosition = {p.points[i].x, g.at(p.points[i]), p.points[i].y};
-        }
-    }
-    Object& chats = scene.createObject("ChatGroups", &acts);
-    for (const ChatGroupData& c : map.chatGroups) {
-        Object& go = scene.createObject("ChatGroup", &chats);
-        go.transform().localPosition = {c.focus.x, g.at(c.focus), c.focus.y};
-        for (const Vec2& p : c.places) {
-            Object& place = scene.createObject("Place", &go);
-            place.transform().setPosition({p.x, g.at(p), p.y});
-        }
-    }
-    Object& crossings = scene.createObject("Crossings", &acts);
-    for (const ZoneBox& b : map.crossings) {
-        Object& o = triggerBox(scene, "Crossing", &crossings, b, g.at(b.centre), "HTF");
-        world.crossings.push_back(o);
-    }
+    buildPedestrianPlaces(scene, acts, map, g, world);
 }
 
 // The traffic's places: gateways facing their heading with the volume that must be clear
@@ -292,15 +362,14 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildTrafficLights(scene, net, world);
     buildNodes(scene, map, net, world);
     buildTrafficPlaces(scene, root, map, net, surface, world);
-    // The scenery that never moves nor hides, merged into a few meshes per cell: the
-    // roads, buildings and props, and the light poles (not their lamps, which switch).
-    std::vector<Object*> still;
-    for (const char* name : {"Roads", "Buildings", "Trees", "Street Furniture"})
-        if (Object* o = root.findChild(name)) still.push_back(o);
-    std::vector<engine::MeshRenderer*> renderers = engine::staticRenderers(still);
-    for (const auto& head : world.trafficLights)
-        if (auto* pole = head->getComponent<engine::MeshRenderer>()) renderers.push_back(pole);
-    engine::batchStatic(scene, renderers, StaticCellSize, &root);
+    WalkableOptions walk;
+    walk.height = [&surface](Vec2 p) { return surface.at(p); };
+    world.walkable = walkableGeometry(map, net, walk);
+    // The scenery of meshes of its own that never moves nor hides (roads, kerbs, pavements,
+    // buildings), merged into a few meshes per cell. Trees, lamps, benches and light poles
+    // share one mesh each, so the renderer draws every copy in view with one instanced call.
+    const std::vector<Object*> still = {root.findChild("Roads"), root.findChild("Buildings")};
+    engine::batchStatic(scene, still, StaticCellSize, &root);
     return world;
 }
 

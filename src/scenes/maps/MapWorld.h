@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/nav/NavMesh.h"
 #include "scenes/maps/MapData.h"
 
 namespace engine {
@@ -46,12 +47,21 @@ struct MapWorld {
     std::vector<engine::Ref<engine::Object>> checkpoints, parkingSpaces, crossings;
     engine::Ref<engine::Object> dragStartLine, dragStartPosition, dragFinishLine, dragOpponentStart;
     float roadLength = 0.0f;  // metres of road centre line
+    // The pedestrians' places: paths ("Path" objects of nodes), chatting groups and the
+    // walkable triangles the navigation mesh is built from.
+    std::vector<engine::Ref<engine::Object>> pedestrianPaths, chatGroups;
+    engine::NavGeometry walkable;
 
     engine::Object* start(StartPoint::Kind kind) const;
 };
 
 // Tag on every zone trigger the map places (gas, challenge, parking).
 inline constexpr const char* MapTriggerTag = "MapTrigger";
+// Names of the ground a wheel can stand on besides the road: the open terrain, and the
+// kerbs with the pavement corners of junctions.
+inline constexpr const char* TerrainName = "Terrain";
+inline constexpr const char* KerbsName = "Kerbs";
+inline constexpr const char* CornersName = "Corners";
 
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map);
 

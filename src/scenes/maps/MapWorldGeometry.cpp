@@ -79,14 +79,9 @@ std::vector<Vec3> convexHull(std::vector<Vec3> pts) {
     return hull;
 }
 
-// Where a road meets a junction: its kerb points, the outer edges of its pavements (the
-// same sides) and its direction into the junction.
-struct ArmEnd {
-    Vec3 edge[2];
-    Vec3 outer[2];
-    Vec3 inward;
-    bool paved = true;
-};
+// The pavement round each corner of a junction, from one arm's kerb to the next one's:
+// up to the corner where their outer edges meet, with a kerb along the junction floor.
+}  // namespace
 
 // The outline of the pavement between arm `a`'s kerb end (side 1) and the next arm `b`'s
 // (side 0), in order. Where the outer edges of the two pavements meet beyond the arms'
@@ -118,12 +113,11 @@ std::vector<Vec3> cornerOutline(const ArmEnd& a, const ArmEnd& b, float radius) 
     return {ae, ao, bo, be};
 }
 
-// The pavement round each corner of a junction, from one arm's kerb to the next one's:
-// up to the corner where their outer edges meet, with a kerb along the junction floor.
 // Wide gaps (the outside of a bend) and the sides of roads without pavements are left to
 // the ground.
-bool cornerPavements(MeshBuilder& mb, const JunctionInfo& info, const std::vector<ArmEnd>& ends) {
-    if (ends.size() < 2) return false;
+std::vector<CornerPiece> cornerPieces(const JunctionInfo& info, const std::vector<ArmEnd>& ends) {
+    std::vector<CornerPiece> out;
+    if (ends.size() < 2) return out;
     const Vec2 centre{info.position.x, info.position.z};
     struct Arm {
         float angle;
@@ -143,25 +137,69 @@ bool cornerPavements(MeshBuilder& mb, const JunctionInfo& info, const std::vecto
     std::sort(sorted.begin(), sorted.end(), [](const Arm& a, const Arm& b) { return a.angle < b.angle; });
 
     constexpr float TwoPi = 6.2831853f;
-    bool any = false;
     for (size_t i = 0; i < sorted.size(); ++i) {
         const Arm& a = sorted[i];
         const Arm& b = sorted[(i + 1) % sorted.size()];
         float gap = b.angle - a.angle;
         if (gap <= 0.0f) gap += TwoPi;
         if (gap > TwoPi * 0.53f || !a.end.paved || !b.end.paved) continue;
-        std::vector<Vec3> piece = cornerOutline(a.end, b.end, info.radius);
-        for (Vec3& v : piece) v.y += KerbHeight;
-        mb.setColour(Pavement);
-        mb.flatPolygon(piece, Up);
-        mb.setColour(KerbStone);
-        const Vec3 inner = info.position - a.end.edge[1];
-        const Vec3 along = b.end.edge[0] - a.end.edge[1];
-        wall(mb, {a.end.edge[1], b.end.edge[0]}, 0.0f, KerbHeight,
-             glm::dot(polyline::rightOf(along), inner) > 0.0f ? 1.0f : -1.0f);
-        any = true;
+        CornerPiece piece{cornerOutline(a.end, b.end, info.radius), a.end.edge[1], b.end.edge[0]};
+        for (Vec3& v : piece.outline) v.y += KerbHeight;
+        out.push_back(std::move(piece));
     }
-    return any;
+    return out;
+}
+
+bool edgeLines(const RoadNetwork& net, const RoadEdge& edge, EdgeLines& out) {
+    std::vector<Vec3> line = edge.points;
+    if (edge.loop) line.push_back(line.front());
+    const float len = polyline::length(line);
+    const float s0 = edge.startJunction >= 0 ? net.junctions[size_t(edge.startJunction)].radius : 0.0f;
+    const float s1 = len - (edge.endJunction >= 0 ? net.junctions[size_t(edge.endJunction)].radius : 0.0f);
+    if (s1 - s0 < 0.5f) return false;
+    out.centre = polyline::slice(line, s0, s1);
+    const float hw = edge.width * 0.5f;
+    out.left = polyline::offset(out.centre, -hw);
+    out.right = polyline::offset(out.centre, hw);
+    out.outerLeft = polyline::offset(out.centre, -(hw + edge.pavement));
+    out.outerRight = polyline::offset(out.centre, hw + edge.pavement);
+    return true;
+}
+
+std::vector<std::vector<ArmEnd>> junctionArms(const RoadNetwork& net) {
+    std::vector<std::vector<ArmEnd>> arms(net.junctions.size());
+    for (const RoadEdge& edge : net.edges) {
+        EdgeLines l;
+        if (!edgeLines(net, edge, l) || l.centre.size() < 2) continue;
+        const std::vector<Vec3>& c = l.centre;
+        const bool paved = edge.pavement > 0.0f;
+        if (edge.startJunction >= 0)
+            arms[size_t(edge.startJunction)].push_back({{l.left.front(), l.right.front()},
+                                                        {l.outerLeft.front(), l.outerRight.front()},
+                                                        glm::normalize(c[0] - c[1]), paved});
+        if (edge.endJunction >= 0)
+            arms[size_t(edge.endJunction)].push_back({{l.left.back(), l.right.back()},
+                                                      {l.outerLeft.back(), l.outerRight.back()},
+                                                      glm::normalize(c.back() - c[c.size() - 2]), paved});
+    }
+    return arms;
+}
+
+namespace {
+
+// The pavement round each corner of a junction, from one arm's kerb to the next one's:
+// up to the corner where their outer edges meet, with a kerb along the junction floor.
+bool cornerPavements(MeshBuilder& mb, const JunctionInfo& info, const std::vector<ArmEnd>& ends) {
+    const std::vector<CornerPiece> pieces = cornerPieces(info, ends);
+    for (const CornerPiece& p : pieces) {
+        mb.setColour(Pavement);
+        mb.flatPolygon(p.outline, Up);
+        mb.setColour(KerbStone);
+        const Vec3 inner = info.position - p.kerbFrom;
+        const Vec3 along = p.kerbTo - p.kerbFrom;
+        wall(mb, {p.kerbFrom, p.kerbTo}, 0.0f, KerbHeight, glm::dot(polyline::rightOf(along), inner) > 0.0f ? 1.0f : -1.0f);
+    }
+    return !pieces.empty();
 }
 
 constexpr int TerrainChunkCells = 64;
@@ -281,7 +319,7 @@ Object& meshObject(engine::Scene& scene, const char* name, Object* parent, MeshB
 }
 
 void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, const RoadNetwork& net, MapWorld& world) {
-    Object& t = scene.createObject("Terrain", &root);
+    Object& t = scene.createObject(TerrainName, &root);
     t.transform().localPosition = {g.origin.x, 0.0f, g.origin.y};
     auto& hf = t.addComponent<engine::HeightfieldCollider>();
     hf.width = g.width;
@@ -309,33 +347,17 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
     Object& roads = scene.createObject("Roads", &root);
     world.roads = roads;
     std::vector<std::vector<Vec3>> corners(net.junctions.size());  // cut ends of the arms
-    std::vector<std::vector<ArmEnd>> arms(net.junctions.size());     // the same, with pavements
+    const std::vector<std::vector<ArmEnd>> arms = junctionArms(net);  // the same, with pavements
     for (size_t e = 0; e < net.edges.size(); ++e) {
         const RoadEdge& edge = net.edges[e];
-        std::vector<Vec3> line = edge.points;
-        if (edge.loop) line.push_back(line.front());
-        const float len = polyline::length(line);
-        const float s0 = edge.startJunction >= 0 ? net.junctions[size_t(edge.startJunction)].radius : 0.0f;
-        const float s1 = len - (edge.endJunction >= 0 ? net.junctions[size_t(edge.endJunction)].radius : 0.0f);
-        if (s1 - s0 < 0.5f) continue;
-        const std::vector<Vec3> c = polyline::slice(line, s0, s1);
+        EdgeLines lines;
+        if (!edgeLines(net, edge, lines)) continue;
+        const std::vector<Vec3>& c = lines.centre;
         const float hw = edge.width * 0.5f;
-        const std::vector<Vec3> left = polyline::offset(c, -hw), right = polyline::offset(c, hw);
+        const std::vector<Vec3>&left = lines.left, &right = lines.right;
         if (edge.startJunction >= 0) corners[size_t(edge.startJunction)].insert(corners[size_t(edge.startJunction)].end(), {left.front(), right.front()});
         if (edge.endJunction >= 0) corners[size_t(edge.endJunction)].insert(corners[size_t(edge.endJunction)].end(), {left.back(), right.back()});
-        const std::vector<Vec3> outerLeft = polyline::offset(c, -(hw + edge.pavement));
-        const std::vector<Vec3> outerRight = polyline::offset(c, hw + edge.pavement);
-        if (c.size() >= 2) {
-            const bool paved = edge.pavement > 0.0f;
-            if (edge.startJunction >= 0)
-                arms[size_t(edge.startJunction)].push_back({{left.front(), right.front()},
-                                                            {outerLeft.front(), outerRight.front()},
-                                                            glm::normalize(c[0] - c[1]), paved});
-            if (edge.endJunction >= 0)
-                arms[size_t(edge.endJunction)].push_back({{left.back(), right.back()},
-                                                          {outerLeft.back(), outerRight.back()},
-                                                          glm::normalize(c.back() - c[c.size() - 2]), paved});
-        }
+        const std::vector<Vec3>&outerLeft = lines.outerLeft, &outerRight = lines.outerRight;
 
         MeshBuilder surface;
         surface.setColour(Asphalt);
@@ -367,7 +389,7 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
                 else strip(side, inner, outer, 0.0f);
             }
         }
-        meshObject(scene, "Kerbs", &ro, side, true);
+        meshObject(scene, KerbsName, &ro, side, true);
 
         // Markings: edge lines, a dashed centre line (double yellow on wide roads), lane dividers.
         MeshBuilder marks;
@@ -406,7 +428,7 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         mb.flatPolygon(ring, Up);
         Object& floor = meshObject(scene, ("Junction " + std::to_string(j)).c_str(), &roads, mb, true);
         MeshBuilder pavements;
-        if (cornerPavements(pavements, info, arms[j])) meshObject(scene, "Corners", &floor, pavements, true);
+        if (cornerPavements(pavements, info, arms[j])) meshObject(scene, CornersName, &floor, pavements, true);
     }
 }
 

@@ -17,6 +17,8 @@ class Scene;
 namespace maps {
 
 struct RoadNetwork;
+struct RoadEdge;
+struct JunctionInfo;
 struct TerrainGrid;
 
 namespace detail {
@@ -38,6 +40,31 @@ Object& triggerBox(engine::Scene& scene, const std::string& name, Object* parent
                    const char* tag);
 // A painted rectangle outline marking a zone on the ground (child of the zone object).
 void zoneMarking(engine::Scene& scene, Object& zone, const Vec3& size, const Vec4& colour);
+
+// Where a road meets a junction: its kerb points, the outer edges of its pavements (the
+// same sides) and its direction into the junction.
+struct ArmEnd {
+    Vec3 edge[2];
+    Vec3 outer[2];
+    Vec3 inward;
+    bool paved = true;
+};
+// The outline of the pavement round the corner from arm `a`'s side 1 to arm `b`'s side 0.
+std::vector<Vec3> cornerOutline(const ArmEnd& a, const ArmEnd& b, float radius);
+// One corner's pavement (at kerb height) and the kerb along the junction floor.
+struct CornerPiece {
+    std::vector<Vec3> outline;
+    Vec3 kerbFrom, kerbTo;
+};
+std::vector<CornerPiece> cornerPieces(const JunctionInfo& info, const std::vector<ArmEnd>& ends);
+// An edge between its junctions: centre line, kerb lines and pavement outer edges
+// (left and right of travel). False when the edge is too short to draw.
+struct EdgeLines {
+    std::vector<Vec3> centre, left, right, outerLeft, outerRight;
+};
+bool edgeLines(const RoadNetwork& net, const RoadEdge& edge, EdgeLines& out);
+// Every junction's arm ends, in junction order.
+std::vector<std::vector<ArmEnd>> junctionArms(const RoadNetwork& net);
 
 // Height of whatever a thing placed at p stands on: a road, its pavement, or the ground.
 class Surface {

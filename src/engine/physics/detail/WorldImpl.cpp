@@ -30,6 +30,9 @@ struct LayerFilter : btOverlapFilterCallback {
         if (!pa || !pb) return (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
                                 (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0;
         if (pa->isStatic && pb->isStatic) return false;
+        if ((pa->isStatic && (world.movingOnlyLayers & layers::bit(pb->layer))) ||
+            (pb->isStatic && (world.movingOnlyLayers & layers::bit(pa->layer))))
+            return false;
         if (pa->body && pa->body == pb->body) return false;
         if (oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject() && !pa->trigger && !pb->trigger)
             return false;

@@ -83,6 +83,7 @@ struct WorldImpl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
     uint32_t layerMasks[layers::Count];
+    uint32_t movingOnlyLayers = 0;  // layers whose colliders never pair with static ones
     uint64_t steps = 0;
 
     std::vector<BodyImpl*> bodies;  // in the world
