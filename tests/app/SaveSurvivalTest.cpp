@@ -137,12 +137,15 @@ TEST_F(SaveSurvival, JournalCutShortAfterAKilledDriveCostsAtMostTheLastSave) {
     fs::remove_all(twin);
 
     fs::resize_file(dir / "tarmac.db-wal", fs::file_size(dir / "tarmac.db-wal") / 2);
-    std::string err;
-    const auto after = dumpSave(dir, &err);
+    // The game opens the damaged save (the menu, which leaves the odometer alone).
+    const auto run = runTarmac({"--headless", "--scene", "1", "--seconds", "1", "--data-dir", dir.string()}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto after = dumpSave(dir);
     expectProgress(after, PlayerOdometer);
-    // Every save was folded into the file already; in the rare kill between a save and its
-    // fold, the loss is that one save and the player is told.
-    if (odometer(after) < driven) EXPECT_NE(err.find("latest changes were discarded"), std::string::npos) << err;
+    // Every save is folded into the file as it is made; a kill between a save and its
+    // fold leaves that one save only in the journal, and then the player is told.
+    if (odometer(after) < driven)
+        EXPECT_NE(run.err.find("latest changes were discarded"), std::string::npos) << run.err;
     fs::remove(replay);
 }
 
