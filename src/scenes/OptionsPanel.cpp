@@ -113,16 +113,17 @@ OptionsPanel buildOptionsPanel(Object& root, menus::MainMenuAnimations& anim) {
             &menus::OptionsMenu::perfSelect);
     menu.pages = {Ref<Object>(drive), Ref<Object>(game)};
 
-    Button& page = menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -36, 300, 72),
+    // Under the fifth row of either page, clear of it.
+    Button& page = menuButton(c, "OptionsMenuPage", at(Vec2(0.0f, 1.0f), RowX, -22, 300, 72),
                               menus::OptionsMenu::MorePage, ButtonDark, 26.0f, true);
     if (Object* t = page.object().findChild("Text")) menu.pageLabel = t->getComponent<Text>();
     onClick(page, menu, &menus::OptionsMenu::pageSwitch);
     // The key and gamepad bindings, on a page of their own over this one.
     menus::ControlsMenu& controls = buildControlsPanel(root, anim.click.get());
-    onClick(menuButton(c, "OptionsMenuControls", at(Vec2(0.5f, 1.0f), 10, -36, 190, 72), "CONTROLS", ButtonDark, 24.0f,
+    onClick(menuButton(c, "OptionsMenuControls", at(Vec2(0.5f, 1.0f), 10, -22, 190, 72), "CONTROLS", ButtonDark, 24.0f,
                        true),
             controls, &menus::ControlsMenu::open);
-    onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -36, 260, 72), "BACK", ButtonDark, 30.0f),
+    onClick(menuButton(c, "OptionsMenuBack", at(Vec2(1.0f, 1.0f), -RowX, -22, 260, 72), "BACK", ButtonDark, 30.0f),
             menu, &menus::OptionsMenu::goBack);
     buildSoundOptionsPage(c, menu.click.get(), 110, CardW, 340);
     return out;

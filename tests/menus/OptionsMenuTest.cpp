@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "menus/MenuFixture.h"
@@ -277,3 +278,31 @@ TEST_F(OptionsMenuTest, SoundPageStoresTheVolumesAndTheMixFollows) {
     engine::Audio::setMuteWhenUnfocused(true);
     AudioMixer::reset();
 }
+
+namespace {
+
+// On either page every row, field and button of the options card is clear of every other,
+// so a press meant for one never lands on its neighbour.
+TEST_F(OptionsMenuTest, NoWidgetOfEitherPageCoversAnother) {
+    openOptions();
+    for (int page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        if (page == 1) tap("OptionsMenuPage", 0.0);
+        scene().system<engine::ui::UiSystem>().layout();
+        std::vector<engine::ui::Selectable*> widgets;
+        for (auto* w : object("OptionsMenu").getComponentsInChildren<engine::ui::Selectable>())
+            if (w->object().activeInHierarchy()) widgets.push_back(w);
+        ASSERT_GT(widgets.size(), 6u);
+        for (size_t i = 0; i < widgets.size(); ++i)
+            for (size_t j = i + 1; j < widgets.size(); ++j) {
+                engine::Object& a = widgets[i]->object();
+                engine::Object& b = widgets[j]->object();
+                if (a.isChildOf(&b) || b.isChildOf(&a)) continue;
+                const engine::ui::Rect ra = engine::ui::rectOf(a).screenRect(), rb = engine::ui::rectOf(b).screenRect();
+                const bool overlap = ra.x < rb.x + rb.w && rb.x < ra.x + ra.w && ra.y < rb.y + rb.h && rb.y < ra.y + ra.h;
+                EXPECT_FALSE(overlap) << a.name << " and " << b.name;
+            }
+    }
+}
+
+}  // namespace
