@@ -7,6 +7,7 @@ random.seed(20)
 TOWN_H = 10.0
 XS = [-200, -120, -40, 40, 120, 200]   # north-south streets
 ZS = [-160, -80, 0, 80, 160]           # east-west streets; z = 0 is the avenue
+CAR_PARK_X = -10                       # the car park off Road -160's south side
 # A broad shoulder that the hairpins climb to a pass, and snowy peaks behind it.
 HILLS = [dict(centre=[0, 560], radius=420, height=80), dict(centre=[-60, 840], radius=380, height=210),
          dict(centre=[260, 960], radius=300, height=150), dict(centre=[-340, 990], radius=320, height=170),
@@ -36,8 +37,14 @@ for z in ZS:
         pts.insert(4, [80, 0])  # the gas station's drive
         roads.append(dict(name="Avenue", lanes=2, width=14, pavement=4, points=pts))
     else:
+        if z == -160:
+            pts.insert(3, [CAR_PARK_X, -160])  # the car park's way in
         roads.append(dict(name=f"Road {z}", lanes=1, width=7.5, pavement=3, points=pts))
 roads.append(dict(name="Gas Station Drive", lanes=1, width=7, pavement=0, points=[[80, 0], [80, -30]]))
+# The car park south of Road -160: a paved area with two rows of spaces either side of its
+# aisle, so a parking run means steering into spaces.
+roads.append(dict(name="Car Park", lanes=1, width=28, pavement=0, carPark=True,
+                  points=[[CAR_PARK_X, -160], [CAR_PARK_X, -204]]))
 # A country loop south of the town from corner to corner. Every street corner inside the
 # town lies within 100 m of a traffic light, where no car may be spawned; the loop gives
 # the south edge lanes to spawn from that lead straight into town.
@@ -180,14 +187,17 @@ def fill(a, b, step=20.0):
     n = max(1, int(math.ceil(abs(b - a) / step)))
     return [a + (b - a) * i / n for i in range(n + 1)]
 
+def gap_end(c): return 17.0 if c == CAR_PARK_X else 11.0  # the car park's mouth is 28 m wide
+
 def runs(cross, lit_at, gaps=(), off=lambda c: PAVE):
     """Pieces of a pavement line between the cross streets (at `cross`), joined over the
-    lit ones; `gaps` are junctions without a pavement on this side (ends 11 m off)."""
+    lit ones; `gaps` are junctions without a pavement on this side (ends 11 m off, 17 m
+    at the car park)."""
     paths, cur = [], []
     marks = sorted(set(cross) | set(gaps))
     cross = [c for c in cross if c not in gaps]
     for a, b in zip(marks, marks[1:]):
-        a0 = a + (11.0 if a in gaps else off(a)); b0 = b - (11.0 if b in gaps else off(b))
+        a0 = a + (gap_end(a) if a in gaps else off(a)); b0 = b - (gap_end(b) if b in gaps else off(b))
         piece = fill(a0, b0)
         if cur and a in cross and lit_at(a): cur += piece
         else:
@@ -201,7 +211,8 @@ for z in ZS:
     for s in (-1, 1):
         zp = z + s * pave_ew(z)
         # The gas station drive, and the town's corners where the country roads come in.
-        gaps = ((80,) if z == 0 and s < 0 else ()) + ((XS[0], XS[-1]) if z in (ZS[0], ZS[-1]) else ())
+        gaps = ((80,) if z == 0 and s < 0 else ()) + ((XS[0], XS[-1]) if z in (ZS[0], ZS[-1]) else ()) \
+            + ((CAR_PARK_X,) if z == -160 and s < 0 else ())
         for xs in runs(XS, lambda x: lit(x, z), gaps):
             pedestrian_paths.append({"points": [[r1(x), r1(zp)] for x in xs]})
 for x in XS:
@@ -258,7 +269,7 @@ doc = {
                   "startPosition": {"position": [-184, lanes_e[0]], "yaw": 90, "size": [3, 3, 5]},
                   "finishLine": {"position": [180, -3.5], "yaw": 90, "size": [7, 3, 2]},
                   "opponentStart": [-184, lanes_e[1]], "heading": 90},
-    "parkingSpaces": [{"position": [-30 + 10 * k, -161.9], "yaw": 90, "size": [2.6, 5.6]} for k in range(6)],
+    "parkingSpaces": [{"position": [x, z], "yaw": 90, "size": [2.6, 5.6]} for x in (-20.8, 0.8) for z in (-186, -192, -198)],
     "gateways": gateways,
     # Cars that turn into the gas station drive leave the road where it ends instead of
     # turning round in the forecourt.

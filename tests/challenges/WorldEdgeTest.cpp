@@ -1,10 +1,13 @@
-// The edges of MOUNTAIN CITY: a car driven flat out in a straight line from the start stays
-// in the world, and one that falls out of it anyway is put back on the nearest road.
+// The edges of MOUNTAIN CITY and its car park: a car driven flat out in a straight line from
+// the start stays in the world, one that falls out of it anyway is put back on the nearest
+// road, and the parking run's spaces are off the road.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "challenges/ParkingChallenge.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -68,6 +71,69 @@ TEST_F(WorldEdge, ACarUnderTheGroundIsPutBackOnTheNearestRoadFacingAlongIt) {
     EXPECT_GT(glm::dot(car->transform().forward(), road->rotation * engine::Vec3(0, 0, 1)), 0.95f) << "along the road";
     EXPECT_LT(glm::length(body->velocity()), 3.0f);
     EXPECT_TRUE(log.contains("left the world", "map"));
+}
+
+}  // namespace
+
+namespace {
+
+// The parking run on MOUNTAIN CITY: its spaces lie in a car park off the road, so holding
+// the throttle from the start counts none; steering into one, as a player does, counts it.
+class CarPark : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+        game.store->setInt(keys::TrafficDensity, 0);
+        game.store->setInt(keys::ChallengeType, 7);
+        game.store->setInt(keys::Steering, 2);  // steered through the tilt input
+        scene = game.startMountainCity();
+        ASSERT_NE(scene, nullptr);
+        tally = scene->findComponent<challenges::ParkingSpotsManager>();
+        ASSERT_NE(tally, nullptr);
+        car = scene->findWithTag("Player");
+        ASSERT_NE(car, nullptr);
+    }
+    test_support::HeadlessGame game{"carpark"};
+    engine::Scene* scene = nullptr;
+    challenges::ParkingSpotsManager* tally = nullptr;
+    engine::Object* car = nullptr;
+};
+
+TEST_F(CarPark, HoldingTheThrottleFromTheStartCountsNoSpace) {
+    engine::InputModule::injectKey(engine::Key::W, true);
+    game.eng.runFor(12.0);
+    engine::InputModule::injectKey(engine::Key::W, false);
+    EXPECT_GT(car->transform().position().x, -40.0f) << "the car drove off down the road";
+    EXPECT_EQ(tally->parks, 0);
+}
+
+TEST_F(CarPark, SteeringIntoASpaceCountsIt) {
+    // Along Road -160, right into the car park's aisle, then left into the east row's
+    // first space and stop there.
+    const engine::Vec2 route[] = {{-13.0f, -161.9f}, {-10.0f, -186.0f}, {0.8f, -186.0f}};
+    int leg = 0;
+    bool throttle = false, brake = false;
+    auto press = [](engine::Key k, bool& held, bool want) {
+        if (held != want) engine::InputModule::injectKey(k, held = want);
+    };
+    for (int f = 0; f < 60 * 60 && tally->parks == 0; ++f) {
+        const engine::Vec3 p = car->transform().position(), fw = car->transform().forward();
+        const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
+        if (leg < 2 && glm::length(to) < 3.0f) ++leg;
+        const float err = std::atan2(fw.x * to.y - fw.z * to.x, fw.x * to.x + fw.z * to.y);
+        float x = std::clamp(-2.5f * err, -1.0f, 1.0f) / 1.6f;
+        engine::InputModule::injectAcceleration({std::fabs(x) < 0.045f ? 0.0f : x, 0.0f, -1.0f});
+        const float v = engine::prefs().getFloat(keys::CarSpeed);
+        const float target = leg == 0 ? 7.0f : (leg == 1 ? 3.0f : (glm::length(to) > 2.5f ? 1.5f : glm::length(to) > 0.35f ? 0.6f : 0.0f));
+        press(engine::Key::W, throttle, v < target - 0.3f);
+        press(engine::Key::S, brake, target == 0.0f || v > target + 1.0f);
+        game.eng.frame(1.0f / 60.0f);
+    }
+    press(engine::Key::W, throttle, false);
+    press(engine::Key::S, brake, false);
+    engine::InputModule::injectAcceleration({0.0f, 0.0f, -1.0f});
+    EXPECT_EQ(tally->parks, 1) << "the car stands in the space at " << car->transform().position().x << ", "
+                               << car->transform().position().z;
 }
 
 }  // namespace

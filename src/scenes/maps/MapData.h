@@ -55,6 +55,9 @@ struct RoadData {
     float width = 7.0f;     // kerb to kerb
     float pavement = 3.0f;  // each side; 0 for a country road (a low verge instead)
     bool closed = false;    // the last point joins the first
+    // A car park: a paved area with no lanes, no markings and no traffic, where parking
+    // spaces may lie.
+    bool carPark = false;
 };
 
 // A junction placed by hand where roads cross without sharing a point in the file.

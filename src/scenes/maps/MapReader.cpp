@@ -200,6 +200,7 @@ RoadData MapReader::road(const json& j, const std::string& path) {
     number(j, path, "width", r.width, true);
     number(j, path, "pavement", r.pavement, false);
     boolean(j, path, "closed", r.closed);
+    boolean(j, path, "carPark", r.carPark);
     if (r.lanes < 1 || r.lanes > 4) problem(at(path, "lanes"), "must be 1 to 4 per direction");
     if (r.width < 2.5f * float(2 * std::max(r.lanes, 1))) problem(at(path, "width"), "too narrow for its lanes");
     if (r.width > 60.0f) problem(at(path, "width"), "wider than 60 m");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "scenes/maps/ActivityChecks.h"
 #include "scenes/maps/GatewayPlacement.h"
 #include "scenes/maps/MapLimits.h"
 #include "scenes/maps/PedestrianChecks.h"
@@ -136,6 +137,7 @@ std::vector<Problem> validateMap(const MapData& map) {
     checkLightZones(net, out);
     checkGateways(map, net, grid, out);
     checkPedestrianPlaces(map, net, out);
+    checkActivityPlaces(map, net, out);
     return out;
 }
 

@@ -391,7 +391,9 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         }
         meshObject(scene, KerbsName, &ro, side, true);
 
-        // Markings: edge lines, a dashed centre line (double yellow on wide roads), lane dividers.
+        // Markings: edge lines, a dashed centre line (double yellow on wide roads), lane
+        // dividers. A car park's only markings are its spaces'.
+        if (edge.carPark) continue;
         MeshBuilder marks;
         marks.setColour(White);
         dashes(marks, polyline::offset(c, -hw + 0.35f), 0.15f, 0.0f, 0.0f);

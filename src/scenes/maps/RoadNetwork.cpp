@@ -137,7 +137,9 @@ RoadNetwork buildRoadNetwork(const MapData& map) {
             e.loop = loop;
             e.width = road.width;
             e.pavement = road.pavement;
-            e.lanes = road.lanes;
+            // A car park has no lanes: no traffic drives into it.
+            e.lanes = road.carPark ? 0 : road.lanes;
+            e.carPark = road.carPark;
             if (polyline::length(e.points) > (loop ? 2.0f : 0.5f)) net.edges.push_back(std::move(e));
         };
         std::vector<size_t> cuts;

@@ -18,7 +18,8 @@ struct RoadEdge {
     int startJunction = -1, endJunction = -1;  // -1: a road end (or a closed loop without junctions)
     bool loop = false;  // a closed road with no junction: the points wrap round
     float width = 7.0f, pavement = 3.0f;
-    int lanes = 1;
+    int lanes = 1;       // per direction; 0 for a car park
+    bool carPark = false;
 };
 
 struct JunctionInfo {
