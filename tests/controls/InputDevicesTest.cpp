@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "controls/ControlsFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/RigidBody.h"
 #include "state/ControlBindings.h"
 #include "vehicle/CarController.h"
+#include "vehicle/MiscControls.h"
 
 namespace controlstest {
 namespace {
@@ -126,6 +128,15 @@ TEST_F(GamepadDrive, HalfATriggerIsHalfThePedalAndThePadsButtonsWork) {
     InputModule::injectGamepadButton(engine::GamepadButton::A, false);
     eng.runFor(0.2);
     EXPECT_EQ(store().getInt(keys::HandB), 0);
+    // B sounds the horn while held.
+    ASSERT_NE(hud.misc, nullptr);
+    engine::AudioSource& horn = *hud.misc->hornAudio;
+    InputModule::injectGamepadButton(engine::GamepadButton::B, true);
+    eng.runFor(0.3);
+    EXPECT_TRUE(horn.isPlaying());
+    InputModule::injectGamepadButton(engine::GamepadButton::B, false);
+    eng.runFor(0.1);
+    EXPECT_FALSE(horn.isPlaying());
 
     // Pulled out with the trigger held: the throttle lets go.
     InputModule::injectGamepadConnected(false);

@@ -90,6 +90,17 @@ TEST(CarDamage, RKeyAndTheRepairKeyRestoreTheBody) {
     engine::InputModule::injectKey(engine::Key::R, false);
     EXPECT_EQ(verts(d), before);
 
+    // The pad's repair button (LB) does the same.
+    d.damage->OnMeshForce({0.0f, 0.5f, -0.001f}, 1.0f);
+    ASSERT_NE(verts(d), before);
+    engine::InputModule::injectGamepadConnected(true);
+    engine::InputModule::injectGamepadButton(engine::GamepadButton::LeftShoulder, true);
+    s.run(1.0 / 30.0);
+    engine::InputModule::injectGamepadButton(engine::GamepadButton::LeftShoulder, false);
+    engine::InputModule::injectGamepadConnected(false);
+    s.run(1.0 / 30.0);
+    EXPECT_EQ(verts(d), before);
+
     d.damage->OnMeshForce({0.0f, 0.5f, -0.001f}, 1.0f);
     engine::prefs().setInt(keys::RepairCar, 1);
     s.run(0.1);
