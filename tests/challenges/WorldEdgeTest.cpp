@@ -1,6 +1,6 @@
 // The edges of MOUNTAIN CITY and its car park: a car driven flat out in a straight line from
 // the start stays in the world, one that falls out of it anyway is put back on the nearest
-// road, and the parking run's spaces are off the road.
+// road, and the parking run's spaces are off the road, in a car park.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,24 +107,44 @@ TEST_F(CarPark, HoldingTheThrottleFromTheStartCountsNoSpace) {
     EXPECT_EQ(tally->parks, 0);
 }
 
-TEST_F(CarPark, SteeringIntoASpaceCountsIt) {
-    // Along Road -160, right into the car park's aisle, then left into the east row's
-    // first space and stop there.
+TEST_F(CarPark, SteeringIntoTwoSpacesCountsTwo) {
+    // Along Road -160, right into the car park's aisle, left into the east row's first space
+    // and stop there; then R and straight back across the aisle into the west row's space
+    // opposite.
     const engine::Vec2 route[] = {{-13.0f, -161.9f}, {-10.0f, -186.0f}, {0.8f, -186.0f}};
+    const float westSpaceX = -20.8f;
     int leg = 0;
-    bool throttle = false, brake = false;
+    bool throttle = false, brake = false, reversing = false;
     auto press = [](engine::Key k, bool& held, bool want) {
         if (held != want) engine::InputModule::injectKey(k, held = want);
     };
-    for (int f = 0; f < 60 * 60 && tally->parks == 0; ++f) {
+    // Speed for what is left of the way: slow for the last metres, a stop on the mark.
+    auto approach = [](float left) { return left > 2.5f ? 1.5f : left > 0.35f ? 0.6f : 0.0f; };
+    for (int f = 0; f < 60 * 90 && tally->parks < 2; ++f) {
         const engine::Vec3 p = car->transform().position(), fw = car->transform().forward();
-        const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
-        if (leg < 2 && glm::length(to) < 3.0f) ++leg;
-        const float err = std::atan2(fw.x * to.y - fw.z * to.x, fw.x * to.x + fw.z * to.y);
-        float x = std::clamp(-2.5f * err, -1.0f, 1.0f) / 1.6f;
-        engine::InputModule::injectAcceleration({std::fabs(x) < 0.045f ? 0.0f : x, 0.0f, -1.0f});
         const float v = engine::prefs().getFloat(keys::CarSpeed);
-        const float target = leg == 0 ? 7.0f : (leg == 1 ? 3.0f : (glm::length(to) > 2.5f ? 1.5f : glm::length(to) > 0.35f ? 0.6f : 0.0f));
+        float target = 0.0f, steer = 0.0f;
+        if (tally->parks == 0) {
+            const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
+            if (leg < 2 && glm::length(to) < 3.0f) ++leg;
+            const float err = std::atan2(fw.x * to.y - fw.z * to.x, fw.x * to.x + fw.z * to.y);
+            steer = std::clamp(-2.5f * err, -1.0f, 1.0f) / 1.6f;
+            target = leg == 0 ? 7.0f : (leg == 1 ? 3.0f : approach(glm::length(to)));
+        } else {
+            if (!reversing && v == 0.0f) {  // parked in the first: select R
+                engine::InputModule::injectKey(engine::Key::R, true);
+                game.eng.frame(1.0f / 60.0f);
+                engine::InputModule::injectKey(engine::Key::R, false);
+                reversing = true;
+            }
+            target = reversing ? approach(p.x - westSpaceX) : 0.0f;
+            // Backing along z = -186: the tail aims 6 m down that line, the wheel turned the
+            // other way round as in any car going backwards.
+            const engine::Vec2 to{-6.0f, route[2].y - p.z};
+            const float err = std::atan2(-fw.x * to.y + fw.z * to.x, -fw.x * to.x - fw.z * to.y);
+            steer = std::clamp(2.5f * err, -1.0f, 1.0f) / 1.6f;
+        }
+        engine::InputModule::injectAcceleration({std::fabs(steer) < 0.045f ? 0.0f : steer, 0.0f, -1.0f});
         press(engine::Key::W, throttle, v < target - 0.3f);
         press(engine::Key::S, brake, target == 0.0f || v > target + 1.0f);
         game.eng.frame(1.0f / 60.0f);
@@ -132,7 +152,7 @@ TEST_F(CarPark, SteeringIntoASpaceCountsIt) {
     press(engine::Key::W, throttle, false);
     press(engine::Key::S, brake, false);
     engine::InputModule::injectAcceleration({0.0f, 0.0f, -1.0f});
-    EXPECT_EQ(tally->parks, 1) << "the car stands in the space at " << car->transform().position().x << ", "
+    EXPECT_EQ(tally->parks, 2) << "the car stands at " << car->transform().position().x << ", "
                                << car->transform().position().z;
 }
 
