@@ -1,11 +1,13 @@
 #include "menus/DriveMenu.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/SceneLoad.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 
 namespace menus {
 
@@ -66,9 +68,14 @@ std::string DriveMenu::mapNames() const {
 
 int DriveMenu::drawRandomMap() const {
     // Entries minus the random one and the race track; the cap keeps the track out even
-    // if more previews are ever added.
-    int last = std::min(entryCount() - 3, 2);
-    return engine::Random::range(0, std::max(0, last) + 1);
+    // if more previews are ever added. Only maps this build has: a draw of a missing one
+    // would leave the player on the selection.
+    const int last = std::max(0, std::min(entryCount() - 3, 2));
+    std::vector<int> built;
+    for (int e = 0; e <= last; ++e)
+        if (engine::SceneManager::inBuild(e + FirstMapScene)) built.push_back(e);
+    if (built.empty()) return 0;
+    return built[size_t(engine::Random::range(0, int(built.size())))];
 }
 
 void DriveMenu::playMap() {

@@ -121,7 +121,12 @@ TEST_F(DriveMenuTest, TicksFollowEachMapsChallenges) {
     EXPECT_FALSE(menu->challanges->activeSelf());
 }
 
-TEST_F(DriveMenuTest, RandomEntryNeverDrawsTheRaceTrack) {
+TEST_F(DriveMenuTest, RandomEntryNeverDrawsTheRaceTrackNorAMapTheBuildLacks) {
+    // With only the first map built the draw is always that one.
+    engine::SceneManager::registerScene(2, "map (test)", [](engine::Scene&) {});
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(menu->drawRandomMap(), 0);
+    int built = -1;
+    registerMaps(built);
     std::set<int> drawn;
     for (int i = 0; i < 2000; ++i) drawn.insert(menu->drawRandomMap());
     EXPECT_EQ(drawn, (std::set<int>{0, 1, 2}));
