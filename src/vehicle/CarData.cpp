@@ -273,7 +273,7 @@ void readCarFields(Reader& r, ObjectReader& o, CarSpec& car) {
     // Optional: a car without it sounds like a plain four.
     if (o.has("sound"))
         section(r, o, "sound", [&](ObjectReader& s) {
-            EngineSoundSpec& e = car.sound;
+            EngineVoice& e = car.sound;
             s.integer("cylinders", e.cylinders, 1, 16);
             if (s.has("firing")) s.numbers("firing", e.firing, 16, 1.0f, 720.0f);
             s.number("idleRpm", e.idleRpm, 300.0f, 3000.0f);
@@ -302,7 +302,7 @@ void readCar(Reader& r, const json& j, const std::string& path, CarSpec& car) {
         r.fail(path + "/look/wheelbase",
                numberText(car.look.wheelbase) + " does not match the axles (" +
                    numberText(w.frontAxleZ - w.rearAxleZ) + ")");
-    const EngineSoundSpec& e = car.sound;
+    const EngineVoice& e = car.sound;
     if (e.limiterRpm < e.idleRpm + 500.0f)
         r.fail(path + "/sound/limiterRpm",
                numberText(e.limiterRpm) + " must be at least 500 above idleRpm (" + numberText(e.idleRpm) + ")");

@@ -44,7 +44,7 @@ struct WheelSpec {
 
 // How the car's engine sounds (the "sound" block of cars.json; optional, these defaults are
 // a plain four). The note's pitch runs from idleRpm to limiterRpm with the revs.
-struct EngineSoundSpec {
+struct EngineVoice {
     int cylinders = 4;
     std::vector<float> firing;  // crank degrees between firings over the 720 of a cycle; empty = even
     float idleRpm = 800.0f;
@@ -79,7 +79,7 @@ struct CarSpec {
     int gears = 5;
     float downforce = 100.0f;
     float revRangeBoundary = 1.0f;
-    EngineSoundSpec sound;
+    EngineVoice sound;
 };
 
 inline constexpr int CarCatalogueSize = 9;

@@ -26,10 +26,10 @@ constexpr int TrafficPriority = 160;  // the player's own sounds matter more
 
 float follow(float value, float target, float dt, float tau) { return value + (target - value) * std::min(1.0f, dt / tau); }
 
-float revsToRpm(const EngineSoundSpec& s, float revs) { return s.idleRpm + std::clamp(revs, 0.0f, 1.0f) * (s.limiterRpm - s.idleRpm); }
+float revsToRpm(const EngineVoice& s, float revs) { return s.idleRpm + std::clamp(revs, 0.0f, 1.0f) * (s.limiterRpm - s.idleRpm); }
 
 // A name that changes with anything that changes the sound, so two engines never share a clip.
-std::string clipName(const EngineSoundSpec& s, int layer) {
+std::string clipName(const EngineVoice& s, int layer) {
     std::string key = std::to_string(s.cylinders);
     for (float f : s.firing) key += "," + std::to_string(f);
     for (float f : {s.idleRpm, s.limiterRpm, s.rasp, s.rumble, s.intake}) key += ";" + std::to_string(f);
@@ -40,31 +40,31 @@ std::string clipName(const EngineSoundSpec& s, int layer) {
 
 }  // namespace
 
-float EngineSound::layerRpm(const EngineSoundSpec& spec, int layer) {
-    const float rpm = revsToRpm(spec, LayerAt[size_t(std::clamp(layer, 0, Layers - 1))]);
+float EngineSound::layerRpm(const EngineVoice& engineVoice, int layer) {
+    const float rpm = revsToRpm(engineVoice, LayerAt[size_t(std::clamp(layer, 0, Layers - 1))]);
     return std::max(1.0f, std::round(rpm / 120.0f)) * 120.0f;
 }
 
-std::shared_ptr<const engine::AudioClip> EngineSound::layerClip(const EngineSoundSpec& spec, int layer) {
-    const std::string name = clipName(spec, layer);
+std::shared_ptr<const engine::AudioClip> EngineSound::layerClip(const EngineVoice& engineVoice, int layer) {
+    const std::string name = clipName(engineVoice, layer);
     if (engine::AudioClips::has(name)) return engine::AudioClips::get(name);
     engine::synth::EngineVoice voice;
-    voice.cylinders = spec.cylinders;
-    voice.firing = spec.firing;
-    voice.rasp = spec.rasp;
-    voice.rumble = spec.rumble;
-    voice.intake = spec.intake;
-    auto clip = engine::AudioClip::make(name, engine::synth::engineLayer(voice, int(layerRpm(spec, layer) / 120.0f),
+    voice.cylinders = engineVoice.cylinders;
+    voice.firing = engineVoice.firing;
+    voice.rasp = engineVoice.rasp;
+    voice.rumble = engineVoice.rumble;
+    voice.intake = engineVoice.intake;
+    auto clip = engine::AudioClip::make(name, engine::synth::engineLayer(voice, int(layerRpm(engineVoice, layer) / 120.0f),
                                                                          unsigned(layer + 1)));
     engine::AudioClips::add(clip);
     return clip;
 }
 
-EngineSound& EngineSound::addTo(engine::Object& car, const CarSpec& spec, int carIndex, bool spatial) {
+EngineSound& EngineSound::addTo(engine::Object& car, const CarSpec& data, int carIndex, bool spatial) {
     engine::Object& at = car.createChild(ObjectName);
-    at.transform().localPosition = {0.0f, spec.bodyCentre.y, spec.wheels.frontAxleZ};
+    at.transform().localPosition = {0.0f, data.bodyCentre.y, data.wheels.frontAxleZ};
     auto& sound = car.addComponent<EngineSound>();
-    sound.sound = spec.sound;
+    sound.sound = data.sound;
     sound.carIndex = carIndex;
     // The clips are made here, while the scene is assembled (off the main thread when it is
     // loaded in the background), not when the car starts: a town's nine engines take a
@@ -72,7 +72,7 @@ EngineSound& EngineSound::addTo(engine::Object& car, const CarSpec& spec, int ca
     for (int i = 0; i < Layers; ++i) {
         auto& layer = sound.layers[size_t(i)];
         auto& src = at.addComponent<engine::AudioSource>();
-        src.clip = layerClip(spec.sound, i);
+        src.clip = layerClip(data.sound, i);
         src.loop = true;
         src.volume = 0.0f;
         src.spatial = spatial;

@@ -38,7 +38,7 @@ public:
     static constexpr int TrafficGears = 5;
     static constexpr float TrafficTopSpeed = 22.0f;
 
-    EngineSoundSpec sound;
+    EngineVoice sound;
     int carIndex = 0;
     engine::Ref<CarController> controller;  // revs, throttle and gear from here when set
     engine::Ref<engine::RigidBody> body;    // otherwise the speed from here
@@ -51,11 +51,11 @@ public:
     // Adds the layers (on a child "Engine Sound" at the front of the car) and the component.
     // `spatial` for every car but the player's: the note then fades with distance and
     // shifts with the Doppler effect.
-    static EngineSound& addTo(engine::Object& car, const CarSpec& spec, int carIndex, bool spatial);
+    static EngineSound& addTo(engine::Object& car, const CarSpec& data, int carIndex, bool spatial);
     // The looping layer clip of an engine, made once and kept in the clip library.
-    static std::shared_ptr<const engine::AudioClip> layerClip(const EngineSoundSpec& spec, int layer);
+    static std::shared_ptr<const engine::AudioClip> layerClip(const EngineVoice& engineVoice, int layer);
     // The engine speed a layer was recorded at (a whole number of cycles a second).
-    static float layerRpm(const EngineSoundSpec& spec, int layer);
+    static float layerRpm(const EngineVoice& engineVoice, int layer);
 
     // The engine speed the note plays now, and whether the engine runs.
     float rpm() const { return rpm_; }

@@ -23,7 +23,7 @@ constexpr int Rate = engine::AudioMixer::kSampleRate;
 constexpr size_t Window = 4096;
 
 // The firing frequency of an engine turning at `rpm`: cylinders fire once every two turns.
-float firingHz(const vehicle::EngineSoundSpec& s, float rpm) { return rpm / 60.0f * float(s.cylinders) / 2.0f; }
+float firingHz(const vehicle::EngineVoice& s, float rpm) { return rpm / 60.0f * float(s.cylinders) / 2.0f; }
 
 struct Sample {
     double at;  // seconds into the capture
@@ -81,10 +81,10 @@ TEST_F(EngineSoundTest, FundamentalRisesWithTheRevsToTheLimiterAndFallsOnAnUpshi
     engine::prefs().setInt(keys::Sport, 1);  // sport mode runs each gear up to the limiter
     car = addCar(0);
     ASSERT_NE(sound, nullptr);
-    const vehicle::EngineSoundSpec& spec = sound->sound;
+    const vehicle::EngineVoice& voice = sound->sound;
     drive(2.2);  // crank, catch, settle at idle
     const float idle = pitchAt(captured() - 0.2);
-    EXPECT_NEAR(idle, firingHz(spec, spec.idleRpm), 0.12f * firingHz(spec, spec.idleRpm)) << "idles at its idle speed";
+    EXPECT_NEAR(idle, firingHz(voice, voice.idleRpm), 0.12f * firingHz(voice, voice.idleRpm)) << "idles at its idle speed";
 
     car.driver->throttle = 1.0f;
     drive(7.0);
@@ -102,17 +102,17 @@ TEST_F(EngineSoundTest, FundamentalRisesWithTheRevsToTheLimiterAndFallsOnAnUpshi
     }
     ASSERT_GT(steps, 3);
     EXPECT_GE(rises, steps - 1) << "the note rises through the gear";
-    EXPECT_GT(top, 0.85f * firingHz(spec, spec.limiterRpm)) << "up to the limiter";
+    EXPECT_GT(top, 0.85f * firingHz(voice, voice.limiterRpm)) << "up to the limiter";
     const float before = pitchAt(shift->at - 0.1);
     const float after = pitchAt(shift->at + 0.35);
     EXPECT_LT(after, 0.85f * before) << "the upshift drops the note";
     // And all along, what sounds is what the revs say.
     int agree = 0, measured = 0;
     for (const Sample& s : samples) {
-        if (s.at < 2.2 || s.rpm < spec.idleRpm) continue;
+        if (s.at < 2.2 || s.rpm < voice.idleRpm) continue;
         const float f = pitchAt(s.at - 1.0 / 60.0);
         ++measured;
-        agree += std::abs(f - firingHz(spec, s.rpm)) < 0.1f * firingHz(spec, s.rpm);
+        agree += std::abs(f - firingHz(voice, s.rpm)) < 0.1f * firingHz(voice, s.rpm);
     }
     EXPECT_GT(agree, measured * 8 / 10) << agree << " of " << measured;
 }
@@ -140,13 +140,13 @@ TEST_F(EngineSoundTest, CranksFirstThenRunsAndFallsSilentWithAnEmptyTank) {
 TEST_F(EngineSoundTest, TheLimiterStuttersAtTheTopOfTheRevs) {
     // One gear up to a low top speed, in sport mode: held at the cap, the revs sit at the top.
     engine::prefs().setInt(keys::Sport, 1);
-    vehicle::CarSpec spec = cartest::plainCar();
-    spec.speedType = vehicle::SpeedType::MPH;
-    spec.topSpeed = 30.0f;
-    spec.gears = 1;
+    vehicle::CarSpec limited = cartest::plainCar();
+    limited.speedType = vehicle::SpeedType::MPH;
+    limited.topSpeed = 30.0f;
+    limited.gears = 1;
     vehicle::CarBuildOptions o;
     o.player = true;
-    car = scene.addCar(spec, 0, o);
+    car = scene.addCar(limited, 0, o);
     sound = car.object->getComponent<EngineSound>();
     drive(2.0);
     car.driver->throttle = 1.0f;
@@ -163,7 +163,7 @@ TEST_F(EngineSoundTest, TheLimiterStuttersAtTheTopOfTheRevs) {
         return lo / std::max(hi, 1e-6f);
     };
     EXPECT_LT(swing(), 0.5f) << "the limiter cuts the note";
-    EXPECT_NEAR(sound->rpm(), spec.sound.limiterRpm, 0.05f * spec.sound.limiterRpm);
+    EXPECT_NEAR(sound->rpm(), limited.sound.limiterRpm, 0.05f * limited.sound.limiterRpm);
     car.driver->throttle = 0.0f;  // off the throttle the revs fall away and the note is steady
     drive(3.0);
     EXPECT_GT(swing(), 0.6f);
