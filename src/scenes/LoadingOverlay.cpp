@@ -16,13 +16,14 @@ using engine::Vec2;
 using namespace engine::ui;
 using namespace menuui;
 
-menus::LoadingMenu& buildLoadingOverlay(Object& parent, const char* name) {
+menus::LoadingMenu& buildLoadingOverlay(Object& parent, const char* name, int map) {
     Object& overlay = fullPanel(parent, name);
     // Catches every pointer, so nothing under it can be pressed while the scene loads.
     Image& black = createImage(overlay, "Black", {}, rgba8(0, 0, 0));
     rectOf(black.object()).stretch();
     menus::LoadingMenu& loading = overlay.addComponent<menus::LoadingMenu>();
-    for (int i = 0; i < MapPictureCount; ++i) {
+    const bool one = map >= 0 && map < MapPictureCount;
+    for (int i = one ? map : 0; i < (one ? map + 1 : MapPictureCount); ++i) {
         Image& pic = createImage(overlay, "Picture " + std::to_string(i), {}, rgba8(200, 200, 200));
         rectOf(pic.object()).stretch();
         pic.image = mapPicture(i, 640, 360);
@@ -58,7 +59,8 @@ menus::LoadingMenu& buildLoadingOverlay(Object& parent, const char* name) {
 
 Object& buildLoadingCanvas(engine::Scene& scene, const char* name, int sortOrder) {
     Canvas& canvas = createCanvas(scene, name, sortOrder);
-    return buildLoadingOverlay(canvas.object(), "Loading").object();
+    // Maps are scenes 2 to 5; any other scene shows every picture.
+    return buildLoadingOverlay(canvas.object(), "Loading", scene.buildIndex - 2).object();
 }
 
 }  // namespace scenes

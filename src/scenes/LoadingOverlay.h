@@ -16,10 +16,12 @@ namespace scenes {
 // Sort order of a map's loading canvas: over every HUD canvas of the map.
 inline constexpr int LoadingCanvasOrder = 100;
 
-// The overlay under `parent`, hidden until shown.
-menus::LoadingMenu& buildLoadingOverlay(engine::Object& parent, const char* name);
+// The overlay under `parent`, hidden until shown: with one of every map's pictures, or only
+// `map`'s (0 for the first map) where the load can only be of that map.
+menus::LoadingMenu& buildLoadingOverlay(engine::Object& parent, const char* name, int map = -1);
 
-// A canvas of its own at `sortOrder` holding the overlay; returns the overlay's object.
+// A canvas of its own at `sortOrder` holding the overlay with the picture of the map the
+// scene is (a reload is of the same map); returns the overlay's object.
 engine::Object& buildLoadingCanvas(engine::Scene& scene, const char* name, int sortOrder = LoadingCanvasOrder);
 
 }  // namespace scenes
