@@ -1,6 +1,5 @@
 #include "dashboard/InCarSpeed.h"
 
-#include <cmath>
 #include <string>
 
 #include "camera/CarCam.h"
@@ -8,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Text.h"
+#include "state/Format.h"
 #include "state/Keys.h"
 
 namespace dashboard {
@@ -32,9 +32,8 @@ void InCarSpeed::lateUpdate() {
     auto& store = engine::prefs();
     const bool miles = store.getInt(keys::Metrics) != 0;
     const float v = store.getFloat(keys::CarSpeed);
-    // As the dashboard's digits: nothing below half a metre a second, halves to even.
-    const long shown = v > 0.5f ? std::lrint(v * (miles ? 2.2369363f : 3.6f)) : 0;
-    t->text = std::to_string(shown) + (miles ? " MPH" : " KM/H");
+    t->text = fmt::digitalSpeed(v, miles ? fmt::MphPerMetrePerSecond : fmt::KmhPerMetrePerSecond) +
+              (miles ? " MPH" : " KM/H");
 }
 
 void InCarSpeed::remapRefs(const engine::CloneMap& map) { map.remap(label); }

@@ -18,8 +18,8 @@ namespace dashboard {
 
 namespace {
 
-constexpr float KmhPerMs = 3.6f;
-constexpr float MphPerMs = 2.2369363f;
+constexpr float KmhPerMs = fmt::KmhPerMetrePerSecond;
+constexpr float MphPerMs = fmt::MphPerMetrePerSecond;
 constexpr float MilesPerKm = 0.621371f;
 constexpr float MpgFactor = 235.215f;  // litres per 100 km <-> US miles per gallon
 constexpr float ConsumptionCap = 99.0f;
@@ -161,7 +161,7 @@ void Speedometer::updateNeedles() {
     for (const ImageRef& bar : RevLoad)
         if (engine::ui::Image* img = bar.get()) img->setFillAmount(Rev / 10.0f);
 
-    if (engine::ui::Text* t = Speed.get()) t->text = v > 0.5f ? wholeNumber(v * MetricsMultiplyer) : "0";
+    if (engine::ui::Text* t = Speed.get()) t->text = fmt::digitalSpeed(v, MetricsMultiplyer);
     if (engine::Object* n = NeedleTransformSpeed.get())
         turnAboutFace(*n, dialAngle(MinAngleSpeed, MaxAngleSpeed, Spd, SpdMax));
 }

@@ -172,4 +172,9 @@ float roundHalfEven(float x) {
     return nearest;
 }
 
+std::string digitalSpeed(float metresPerSecond, float unitsPerMetrePerSecond) {
+    if (!(metresPerSecond > 0.5f)) return "0";
+    return std::to_string(long(roundHalfEven(metresPerSecond * unitsPerMetrePerSecond)));
+}
+
 }  // namespace fmt

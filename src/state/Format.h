@@ -44,4 +44,11 @@ std::string minutesSeconds(double seconds);  // "m:ss"
 // (0.5 -> 0, 1.5 -> 2, 2.5 -> 2). Unlike the display formats above.
 float roundHalfEven(float x);
 
+// What the game's speed readouts multiply metres per second by.
+inline constexpr float KmhPerMetrePerSecond = 3.6f;
+inline constexpr float MphPerMetrePerSecond = 2.2369363f;
+// A speed as every digital readout shows it: whole units, halves to even, and "0" up to
+// half a metre a second so a car at rest never flickers "1".
+std::string digitalSpeed(float metresPerSecond, float unitsPerMetrePerSecond);
+
 }  // namespace fmt

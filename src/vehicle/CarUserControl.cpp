@@ -11,6 +11,7 @@
 #include "engine/render/TextMesh3D.h"
 #include "engine/ui/Text.h"
 #include "state/ControlBindings.h"
+#include "state/Format.h"
 #include "state/Keys.h"
 #include "vehicle/CarController.h"
 #include "vehicle/RearWing.h"
@@ -83,7 +84,8 @@ void CarUserControl::findModelParts() {
 }
 
 void CarUserControl::SetMetrics() {
-    MetricsMultiplyer = engine::prefs().getInt(keys::Metrics) == 0 ? 3.6f : 2.2369363f;
+    MetricsMultiplyer =
+        engine::prefs().getInt(keys::Metrics) == 0 ? fmt::KmhPerMetrePerSecond : fmt::MphPerMetrePerSecond;
 }
 
 void CarUserControl::carDriveCheck() {
@@ -131,9 +133,7 @@ void CarUserControl::WingCheck() {
 }
 
 std::string CarUserControl::speedText(float metresPerSecond) const {
-    if (!(metresPerSecond > 0.5f)) return "0";
-    // Halves go to the even neighbour, as every whole number the player sees.
-    return std::to_string(std::lrint(metresPerSecond * MetricsMultiplyer));
+    return fmt::digitalSpeed(metresPerSecond, MetricsMultiplyer);
 }
 
 void CarUserControl::fixedUpdate() {
