@@ -39,7 +39,14 @@ Vec3 zoneSize(const engine::Object& zone) {
     return box ? box->size : Vec3(6.0f, 3.0f, 6.0f);
 }
 
-void addBeacon(engine::Scene& scene, const ZoneMarker& z) {
+// One mesh of each shape serves every zone, so the renderer can draw their copies together.
+struct MarkerMeshes {
+    std::shared_ptr<engine::Mesh> beacon = engine::shapes::cylinder(BeaconRadius, BeaconHeight, 12);
+    std::shared_ptr<engine::Mesh> rim = engine::shapes::cylinder(GpsDiscRadius * 1.25f, 0.2f, 20);
+    std::shared_ptr<engine::Mesh> disc = engine::shapes::cylinder(GpsDiscRadius, 0.2f, 20);
+};
+
+void addBeacon(engine::Scene& scene, const ZoneMarker& z, const MarkerMeshes& meshes) {
     engine::Object& zone = *z.zone;
     engine::Object& o = scene.createObject("Beacon", &zone);
     o.transform().localPosition = {0.0f, BeaconHeight * 0.5f, 0.0f};
@@ -48,7 +55,7 @@ void addBeacon(engine::Scene& scene, const ZoneMarker& z) {
     m.unlit = true;  // it glows, by day and by night
     m.fog = false;   // and shows through the haze at a distance
     m.doubleSided = true;
-    auto& glow = o.addComponent<engine::MeshRenderer>(engine::shapes::cylinder(BeaconRadius, BeaconHeight, 12), m);
+    auto& glow = o.addComponent<engine::MeshRenderer>(meshes.beacon, m);
     auto& beacon = o.addComponent<challenges::ZoneBeacon>();
     beacon.zone = zone;
     const Vec3 size = zoneSize(zone);
@@ -56,19 +63,19 @@ void addBeacon(engine::Scene& scene, const ZoneMarker& z) {
     beacon.glow = glow;
 }
 
-void addGpsDisc(engine::Scene& scene, const ZoneMarker& z) {
+void addGpsDisc(engine::Scene& scene, const ZoneMarker& z, const MarkerMeshes& meshes) {
     engine::Object& zone = *z.zone;
-    auto disc = [&](const char* name, float radius, float up, engine::ui::Color colour) {
+    auto disc = [&](const char* name, const std::shared_ptr<engine::Mesh>& mesh, float up, engine::ui::Color colour) {
         engine::Object& o = scene.createObject(name, &zone);
         o.layer = dashboard::GpsLayer;
         o.transform().localPosition = {0.0f, GpsDiscHeight + up, 0.0f};
         engine::Material m = engine::Material::opaque(rgba(colour));
         m.unlit = true;
         m.fog = false;
-        o.addComponent<engine::MeshRenderer>(engine::shapes::cylinder(radius, 0.2f, 20), m);
+        o.addComponent<engine::MeshRenderer>(mesh, m);
     };
-    disc("GPS Marker Rim", GpsDiscRadius * 1.25f, 0.0f, {0.08f, 0.08f, 0.08f, 1.0f});
-    disc("GPS Marker", GpsDiscRadius, 0.3f, zoneColour(z.kind));
+    disc("GPS Marker Rim", meshes.rim, 0.0f, {0.08f, 0.08f, 0.08f, 1.0f});
+    disc("GPS Marker", meshes.disc, 0.3f, zoneColour(z.kind));
 }
 
 void addLegend(engine::ui::Image& map, const std::shared_ptr<engine::ui::UiImage>& dot) {
@@ -132,10 +139,11 @@ void addZoneMarkers(engine::Scene& scene, const std::vector<ZoneMarker>& zones, 
         overlay->mapSize = rect ? rect->sizeDelta : Vec2(512.0f, 440.0f);
         addLegend(*pause.map, dot);
     }
+    const MarkerMeshes meshes;
     for (const ZoneMarker& z : zones) {
         if (!z.zone.get()) continue;
-        addBeacon(scene, z);
-        addGpsDisc(scene, z);
+        addBeacon(scene, z, meshes);
+        addGpsDisc(scene, z, meshes);
         if (!overlay) continue;
         engine::ui::Image& d = engine::ui::createImage(pause.map->object(), std::string("Map Marker ") + zoneLegend(z.kind),
                                                        {Vec2(0.5f), Vec2(0.0f), Vec2(LegendDot)}, zoneColour(z.kind));
