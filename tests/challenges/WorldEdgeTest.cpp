@@ -21,22 +21,33 @@
 
 namespace {
 
-class WorldEdge : public ::testing::Test {
+// MOUNTAIN CITY without traffic, its player's car spawned, after what `prepare` stores.
+class OnTheMap : public ::testing::Test {
 protected:
+    virtual void prepare() {}
     void SetUp() override {
         if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
         game.store->setInt(keys::TrafficDensity, 0);
+        prepare();
         scene = game.startMountainCity();
         ASSERT_NE(scene, nullptr);
-        bounds = scene->findComponent<scenes::WorldBounds>();
-        ASSERT_NE(bounds, nullptr);
         car = scene->findWithTag("Player");
         ASSERT_NE(car, nullptr);
     }
-    test_support::HeadlessGame game{"worldedge"};
+    test_support::HeadlessGame game{"onthemap"};
     engine::Scene* scene = nullptr;
-    scenes::WorldBounds* bounds = nullptr;
     engine::Object* car = nullptr;
+};
+
+class WorldEdge : public OnTheMap {
+protected:
+    void SetUp() override {
+        OnTheMap::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        bounds = scene->findComponent<scenes::WorldBounds>();
+        ASSERT_NE(bounds, nullptr);
+    }
+    scenes::WorldBounds* bounds = nullptr;
 };
 
 TEST_F(WorldEdge, TwoMinutesFlatOutInAStraightLineNeverLeaveTheWorld) {
@@ -79,24 +90,19 @@ namespace {
 
 // The parking run on MOUNTAIN CITY: its spaces lie in a car park off the road, so holding
 // the throttle from the start counts none; steering into one, as a player does, counts it.
-class CarPark : public ::testing::Test {
+class CarPark : public OnTheMap {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
-        game.store->setInt(keys::TrafficDensity, 0);
+    void prepare() override {
         game.store->setInt(keys::ChallengeType, 7);
         game.store->setInt(keys::Steering, 2);  // steered through the tilt input
-        scene = game.startMountainCity();
-        ASSERT_NE(scene, nullptr);
+    }
+    void SetUp() override {
+        OnTheMap::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         tally = scene->findComponent<challenges::ParkingSpotsManager>();
         ASSERT_NE(tally, nullptr);
-        car = scene->findWithTag("Player");
-        ASSERT_NE(car, nullptr);
     }
-    test_support::HeadlessGame game{"carpark"};
-    engine::Scene* scene = nullptr;
     challenges::ParkingSpotsManager* tally = nullptr;
-    engine::Object* car = nullptr;
 };
 
 TEST_F(CarPark, HoldingTheThrottleFromTheStartCountsNoSpace) {
