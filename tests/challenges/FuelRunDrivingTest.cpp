@@ -23,6 +23,7 @@
 #include "engine/prefs/Prefs.h"
 #include "scenes/MapScene.h"
 #include "support/HeadlessGame.h"
+#include "support/TiltDriver.h"
 #include "state/Keys.h"
 
 namespace {
@@ -47,7 +48,7 @@ public:
 
     void step(const engine::Object& car, float speed) {
         static constexpr float Corners[4][2] = {{198.1f, -1.75f}, {198.1f, -158.1f}, {-198.1f, -158.1f}, {-198.1f, -1.75f}};
-        const engine::Vec3 p = car.transform().position(), fw = car.transform().forward();
+        const engine::Vec3 p = car.transform().position();
         const float* from = Corners[(next_ + 3) % 4];
         const float* to = Corners[next_];
         float sx = to[0] - from[0], sz = to[1] - from[1];
@@ -59,31 +60,19 @@ public:
         if (left < 7.0f) next_ = (next_ + 1) % 4;
         // Aim 10 m ahead on the lane: steer by the angle to that point.
         const float ahead = std::min(along + 10.0f, length);
-        const float dx = from[0] + sx * ahead - p.x, dz = from[1] + sz * ahead - p.z;
-        const float err = std::atan2(fw.x * dz - fw.z * dx, fw.x * dx + fw.z * dz);
-        // Tilt steering turns 1.6 times the device's x beyond a 0.04 dead zone.
-        float x = std::clamp(-2.0f * err, -1.0f, 1.0f) / 1.6f;
-        if (std::fabs(x) < 0.045f) x = 0.0f;
-        engine::InputModule::injectAcceleration({x, 0.0f, -1.0f});
+        driver_.steerTowards(car, {from[0] + sx * ahead - p.x, from[1] + sz * ahead - p.z}, 2.0f);
         // Brake for the corner from as far as 3 m/s^2 needs.
         const float corner = style_.cornerKmh / 3.6f;
         const float brakeFrom = (speed * speed - corner * corner) / 6.0f + 12.0f;
         const float target = (left < brakeFrom ? style_.cornerKmh : style_.straightKmh) / 3.6f;
-        press(Key::W, throttle_, speed < target - 0.5f);
-        press(Key::S, brake_, speed > target + 2.0f);
+        driver_.holdSpeed(speed, target, 0.5f, 2.0f);
     }
-    void release() {
-        press(Key::W, throttle_, false);
-        press(Key::S, brake_, false);
-    }
+    void release() { driver_.release(); }
 
 private:
-    static void press(Key k, bool& held, bool want) {
-        if (held != want) engine::InputModule::injectKey(k, held = want);
-    }
     Style style_;
     int next_ = 0;
-    bool throttle_ = false, brake_ = false;
+    test_support::TiltDriver driver_;
 };
 
 class FuelRunDriving : public ::testing::TestWithParam<Style> {};
@@ -116,7 +105,6 @@ TEST_P(FuelRunDriving, LandsInItsBand) {
         eng.frame(1.0f / 60.0f);
     }
     driver.release();
-    engine::InputModule::injectAcceleration({0.0f, 0.0f, -1.0f});
     ASSERT_TRUE(run->end) << "the run ended";
     const float km = game.store->getFloat(keys::DistanceNow);
     std::printf("%s: %.1f l/100 km over %.2f km, %.0f coins\n", style.name, run->consumption, km, run->endCoins);

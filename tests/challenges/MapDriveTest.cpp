@@ -41,6 +41,7 @@
 #include "state/Keys.h"
 #include "state/Starter.h"
 #include "support/TestStore.h"
+#include "support/TiltDriver.h"
 
 namespace {
 
@@ -222,28 +223,19 @@ TEST_F(MapDrive, AFirstLaunchReachesAChallengesEndPanelWithinTwoMinutes) {
     ASSERT_NE(cm, nullptr);
     const engine::Vec2 route[] = {{-44.0f, -1.75f}, {-41.9f, -40.0f}};
     int leg = 0;
-    bool throttle = false, brake = false;
-    auto press = [](engine::Key k, bool& held, bool want) {
-        if (held != want) engine::InputModule::injectKey(k, held = want);
-    };
+    test_support::TiltDriver driver;
     const bool stopped = until(
         [&] {
-            const engine::Vec3 p = car->transform().position(), fw = car->transform().forward();
+            const engine::Vec3 p = car->transform().position();
             const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
             if (leg == 0 && glm::length(to) < 6.0f) leg = 1;
-            const float err = std::atan2(fw.x * to.y - fw.z * to.x, fw.x * to.x + fw.z * to.y);
-            float x = std::clamp(-2.0f * err, -1.0f, 1.0f) / 1.6f;
-            engine::InputModule::injectAcceleration({std::fabs(x) < 0.045f ? 0.0f : x, 0.0f, -1.0f});
-            const float v = engine::prefs().getFloat(keys::CarSpeed);
+            driver.steerTowards(*car, to, 2.0f);
             const float target = leg == 0 ? 6.0f : (glm::length(to) > 8.0f ? 5.0f : 0.0f);
-            press(engine::Key::W, throttle, v < target - 0.5f);
-            press(engine::Key::S, brake, target == 0.0f || v > target + 2.0f);
+            driver.holdSpeed(engine::prefs().getFloat(keys::CarSpeed), target, 0.5f, 2.0f);
             return cm->challengeMenu->isOn();
         },
         60.0);
-    press(engine::Key::W, throttle, false);
-    press(engine::Key::S, brake, false);
-    engine::InputModule::injectAcceleration({0.0f, 0.0f, -1.0f});
+    driver.release();
     ASSERT_TRUE(stopped) << "the zone's menu opened";
     until([] { return false; }, 0.5);
     clickNamed(std::string(challenges::challengeName(codes::DragRace)).c_str());

@@ -17,6 +17,7 @@
 #include "scenes/MapScene.h"
 #include "scenes/WorldBounds.h"
 #include "support/HeadlessGame.h"
+#include "support/TiltDriver.h"
 #include "state/Keys.h"
 
 namespace {
@@ -120,21 +121,18 @@ TEST_F(CarPark, SteeringIntoTwoSpacesCountsTwo) {
     const engine::Vec2 route[] = {{-13.0f, -161.9f}, {-10.0f, -186.0f}, {0.8f, -186.0f}};
     const float westSpaceX = -20.8f;
     int leg = 0;
-    bool throttle = false, brake = false, reversing = false;
-    auto press = [](engine::Key k, bool& held, bool want) {
-        if (held != want) engine::InputModule::injectKey(k, held = want);
-    };
+    bool reversing = false;
+    test_support::TiltDriver driver;
     // Speed for what is left of the way: slow for the last metres, a stop on the mark.
     auto approach = [](float left) { return left > 2.5f ? 1.5f : left > 0.35f ? 0.6f : 0.0f; };
     for (int f = 0; f < 60 * 90 && tally->parks < 2; ++f) {
-        const engine::Vec3 p = car->transform().position(), fw = car->transform().forward();
+        const engine::Vec3 p = car->transform().position();
         const float v = engine::prefs().getFloat(keys::CarSpeed);
-        float target = 0.0f, steer = 0.0f;
+        float target = 0.0f;
         if (tally->parks == 0) {
             const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
             if (leg < 2 && glm::length(to) < 3.0f) ++leg;
-            const float err = std::atan2(fw.x * to.y - fw.z * to.x, fw.x * to.x + fw.z * to.y);
-            steer = std::clamp(-2.5f * err, -1.0f, 1.0f) / 1.6f;
+            driver.steerTowards(*car, to, 2.5f);
             target = leg == 0 ? 7.0f : (leg == 1 ? 3.0f : approach(glm::length(to)));
         } else {
             if (!reversing && v == 0.0f) {  // parked in the first: select R
@@ -146,18 +144,12 @@ TEST_F(CarPark, SteeringIntoTwoSpacesCountsTwo) {
             target = reversing ? approach(p.x - westSpaceX) : 0.0f;
             // Backing along z = -186: the tail aims 6 m down that line, the wheel turned the
             // other way round as in any car going backwards.
-            const engine::Vec2 to{-6.0f, route[2].y - p.z};
-            const float err = std::atan2(-fw.x * to.y + fw.z * to.x, -fw.x * to.x - fw.z * to.y);
-            steer = std::clamp(2.5f * err, -1.0f, 1.0f) / 1.6f;
+            driver.steerTowards(*car, {-6.0f, route[2].y - p.z}, 2.5f, true);
         }
-        engine::InputModule::injectAcceleration({std::fabs(steer) < 0.045f ? 0.0f : steer, 0.0f, -1.0f});
-        press(engine::Key::W, throttle, v < target - 0.3f);
-        press(engine::Key::S, brake, target == 0.0f || v > target + 1.0f);
+        driver.holdSpeed(v, target, 0.3f, 1.0f);
         game.eng.frame(1.0f / 60.0f);
     }
-    press(engine::Key::W, throttle, false);
-    press(engine::Key::S, brake, false);
-    engine::InputModule::injectAcceleration({0.0f, 0.0f, -1.0f});
+    driver.release();
     EXPECT_EQ(tally->parks, 2) << "the car stands at " << car->transform().position().x << ", "
                                << car->transform().position().z;
 }
