@@ -1,5 +1,8 @@
 #include "scenes/BuildList.h"
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/SceneManager.h"
 #include "menus/IntroScene.h"
 #include "scenes/IntroCanvas.h"
@@ -21,8 +24,8 @@ void buildIntro(engine::Scene& scene) {
 namespace {
 
 // Every scene of the game carries the save banner over its own UI.
-engine::SceneManager::Builder withSaveBanner(void (*build)(engine::Scene&)) {
-    return [build](engine::Scene& scene) {
+engine::SceneManager::Builder withSaveBanner(std::function<void(engine::Scene&)> build) {
+    return [build = std::move(build)](engine::Scene& scene) {
         build(scene);
         buildSaveBanner(scene);
     };
@@ -33,7 +36,12 @@ engine::SceneManager::Builder withSaveBanner(void (*build)(engine::Scene&)) {
 void registerBuildList() {
     engine::SceneManager::registerScene(0, "intro", withSaveBanner(buildIntro));
     engine::SceneManager::registerScene(1, "menu", withSaveBanner(buildMenu));
-    engine::SceneManager::registerScene(2, "MOUNTAIN CITY", withSaveBanner(buildMountainCity));
+    for (const MapSceneEntry& e : MapScenes) {
+        const int index = e.scene;
+        engine::SceneManager::registerScene(index, e.name, withSaveBanner([index](engine::Scene& scene) {
+            buildMapScene(scene, index, mapPath(index));
+        }));
+    }
 }
 
 }  // namespace scenes

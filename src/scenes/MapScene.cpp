@@ -110,18 +110,20 @@ MapTriggerPoints& addZone(engine::Object& zoneObject, MapTriggerPoints::ItemType
 // The activities this map's data supports, and the objects each one switches on.
 void offerChallenges(challenges::ChallengesManager& cm, const maps::MapData& map, const maps::MapWorld& world) {
     for (const auto& o : world.checkpoints) cm.race.push_back(o);
-    cm.hasRace = !world.checkpoints.empty();
+    cm.hasRace = map.offers(1) && !world.checkpoints.empty();
     for (const auto* o : {&world.dragStartLine, &world.dragStartPosition, &world.dragFinishLine, &world.dragOpponentStart})
         if (*o) cm.dragRace.push_back(*o);
-    cm.hasDragRace = map.dragStrip.present && !cm.dragRace.empty();
+    cm.hasDragRace = map.offers(2) && map.dragStrip.present && !cm.dragRace.empty();
     // The consumption runs and the timed distance run need nothing on the map but its roads;
     // the run among traffic waits for the traffic (offerNoHitRun).
-    cm.hasLowCons = cm.hasHighCons = cm.hasDistanceTimed = true;
+    cm.hasLowCons = map.offers(3);
+    cm.hasHighCons = map.offers(4);
+    cm.hasDistanceTimed = map.offers(5);
     cm.hasDistanceNoCarHit = false;
     for (const auto& o : world.parkingSpaces) cm.parkingChallenge.push_back(o);
     bool parkingZone = false;
     for (const auto& z : world.zones) parkingZone = parkingZone || z.kind == maps::ZoneData::Kind::Parking;
-    cm.hasParking = parkingZone && !world.parkingSpaces.empty();
+    cm.hasParking = map.offers(7) && parkingZone && !world.parkingSpaces.empty();
     // Each activity's objects wait switched off; the manager switches on those of the
     // challenge that runs.
     for (auto* list : {&cm.race, &cm.dragRace, &cm.parkingChallenge})
@@ -195,9 +197,7 @@ void addPedestrians(engine::Scene& scene, const maps::MapData& map, const maps::
             if (auto* chat = g->getComponent<traffic::ESChatManager>()) chat->humans = pedestrianTemplates();
 }
 
-// Reference run of the distance challenges on this map: the distance that pays exactly the
-// reference coins and experience (more pays more).
-constexpr float ReferenceDistanceKm = 6.0f;
+// Pay of the distance runs' reference run, the map's reference distance (more pays more).
 constexpr int ReferenceCoins = 3000;
 constexpr int ReferenceXp = 150;
 
@@ -207,7 +207,7 @@ void addDistanceRuns(engine::Scene& scene, const maps::MapData& map, menus::Paus
     if (!cm) return;
     challenges::DistanceChallenge& run = hud::buildDistanceHud(scene, pause);
     run.track = map.track;
-    run.bestDistance = ReferenceDistanceKm;
+    run.bestDistance = map.referenceDistanceKm;
     run.bestCoins = ReferenceCoins;
     run.bestXP = ReferenceXp;
     cm->distanceTimed.emplace_back(run.object());
@@ -216,7 +216,6 @@ void addDistanceRuns(engine::Scene& scene, const maps::MapData& map, menus::Paus
 }
 
 // The checkpoint race (code 1): three laps of the map's checkpoints, paid by race time.
-constexpr float RaceTimeMax = 150.0f, RaceTime1 = 185.0f, RaceTime2 = 215.0f, RaceTime3 = 260.0f;
 
 void addCheckpointRace(engine::Scene& scene, const maps::MapData& map, const maps::MapWorld& world,
                        menus::PauseMenuREAL& pause) {
@@ -224,10 +223,10 @@ void addCheckpointRace(engine::Scene& scene, const maps::MapData& map, const map
     if (!cm || world.checkpoints.empty()) return;
     challenges::RaceCheckpointsManager& race = hud::buildRaceHud(scene, pause, world.checkpoints);
     race.track = map.track;
-    race.timeMax = RaceTimeMax;
-    race.time1 = RaceTime1;
-    race.time2 = RaceTime2;
-    race.time3 = RaceTime3;
+    race.timeMax = map.raceTimes[0];
+    race.time1 = map.raceTimes[1];
+    race.time2 = map.raceTimes[2];
+    race.time3 = map.raceTimes[3];
     race.coinRewardMax = 8000;
     race.coinReward = 6000;
     race.xpRewardMax = 150;
@@ -285,7 +284,7 @@ void addFuelRuns(engine::Scene& scene, const maps::MapData& map, menus::PauseMen
 // The run among traffic (code 6) pays its clean-run bonus for missing the traffic, so the
 // map offers it only where traffic will drive: a spawner with cars to place and a density
 // above OFF. Decided once the whole scene is built, the spawner included.
-void offerNoHitRun(engine::Scene& scene) {
+void offerNoHitRun(engine::Scene& scene, const maps::MapData& map) {
     auto* cm = scene.findComponent<challenges::ChallengesManager>(true);
     if (!cm) return;
     bool traffic = false;
@@ -294,7 +293,7 @@ void offerNoHitRun(engine::Scene& scene) {
                                                       : spawner->densityScale;
         traffic = traffic || (!spawner->vehicles.empty() && spawner->MaxAllowedVehicles > 0 && scale > 0.0f);
     }
-    cm->hasDistanceNoCarHit = traffic;
+    cm->hasDistanceNoCarHit = map.offers(6) && traffic;
 }
 
 // What is left of a map that does not load: a word on screen and the way back.
@@ -378,7 +377,7 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     addParkingRun(scene, *map, world, *pause.menu);
     addCheckpointRace(scene, *map, world, *pause.menu);
     addDragRace(scene, *map, world, *pause.menu);
-    offerNoHitRun(scene);
+    offerNoHitRun(scene, *map);
     buildServiceOverlay(scene);
     // Opened from the options' EDIT LAYOUT: the HUD over the frozen first frame, to arrange.
     // The request is used up here, so a game stopped while editing drives normally next time.
@@ -390,7 +389,13 @@ bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapP
     return true;
 }
 
-std::string mountainCityPath() { return maps::mapsFolder() + "/mountain_city.json"; }
+std::string mapPath(int sceneIndex) {
+    for (const MapSceneEntry& e : MapScenes)
+        if (e.scene == sceneIndex) return maps::mapsFolder() + "/" + e.file;
+    return {};
+}
+
+std::string mountainCityPath() { return mapPath(2); }
 
 void buildMountainCity(engine::Scene& scene) { buildMapScene(scene, 2, mountainCityPath()); }
 

@@ -5,6 +5,7 @@
 // menus, a zone component on every trigger, the gas station) and the traffic (spawner,
 // pool and worker job). A map that does not load leaves a scene that reports it and goes
 // back to the menu.
+#include <array>
 #include <string>
 
 namespace engine {
@@ -32,7 +33,20 @@ inline constexpr const char* MapError = "Map Error";
 // the menu) when the map does not load.
 bool buildMapScene(engine::Scene& scene, int sceneIndex, const std::string& mapPath);
 
-// The shipped file of MOUNTAIN CITY.
+// The map scenes by build index, each with its name and its shipped file.
+struct MapSceneEntry {
+    int scene;
+    const char* name;
+    const char* file;
+};
+inline constexpr std::array<MapSceneEntry, 4> MapScenes{{{2, "MOUNTAIN CITY", "mountain_city.json"},
+                                                         {3, "HILL TOWN", "hill_town.json"},
+                                                         {4, "LOOP TOWN", "loop_town.json"},
+                                                         {5, "RACE TRACK", "race_track.json"}}};
+
+// The shipped file of map scene `sceneIndex`; empty for a scene that is no map.
+std::string mapPath(int sceneIndex);
+// The shipped file of MOUNTAIN CITY, and its scene built from it.
 std::string mountainCityPath();
 void buildMountainCity(engine::Scene& scene);
 

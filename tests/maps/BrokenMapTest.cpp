@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(
                    "/zones/0/start", "expected an object"},
         BrokenCase{"negative fuel run distance", [](json& d) { d["fuelRunMinimumKm"] = -1; }, "/fuelRunMinimumKm",
                    "must be 0 to 100 km"},
+        BrokenCase{"unknown activity", [](json& d) { d["activities"] = {"race", "wheelies"}; }, "/activities/1",
+                   "unknown activity \"wheelies\""},
+        BrokenCase{"race listed without checkpoints", [](json& d) {
+                       d["activities"] = {"race"};
+                       d.erase("checkpoints");
+                   },
+                   "/checkpoints", "needs checkpoints"},
+        BrokenCase{"parking listed without a parking start", [](json& d) {
+                       d["activities"] = {"parking"};
+                       auto& s = d["starts"];
+                       for (size_t i = 0; i < s.size(); ++i)
+                           if (s[i]["kind"] == "parking") s.erase(i);
+                   },
+                   "/starts", "missing start point \"parking\" (for \"parking\")"},
+        BrokenCase{"challenges listed without a challenge zone", [](json& d) {
+                       d["activities"] = {"distance", "parking"};
+                       d["zones"] = {d["zones"][3]};
+                   },
+                   "/zones", "no challenge zone"},
+        BrokenCase{"race times not rising", [](json& d) { d["raceTimes"] = {150, 140, 200, 260}; }, "/raceTimes/1",
+                   "must rise"},
+        BrokenCase{"three race times", [](json& d) { d["raceTimes"] = {150, 200, 260}; }, "/raceTimes",
+                   "four race times"},
+        BrokenCase{"reference distance of zero", [](json& d) { d["referenceDistanceKm"] = 0; }, "/referenceDistanceKm",
+                   "must be 0.1 to 1000 km"},
         BrokenCase{"no race start", [](json& d) {
                        auto& s = d["starts"];
                        for (size_t i = 0; i < s.size(); ++i)

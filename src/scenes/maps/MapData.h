@@ -3,6 +3,7 @@
 // the gas station, activity zones, start points and the reserved activity data. Plain
 // values only; loadMap never throws and names the file and JSON path of every problem.
 #include <cstddef>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,6 +154,11 @@ struct GatewayData {
     Vec3 size{3.5f, 3.0f, 8.0f};   // the volume that must be clear before a car is placed
 };
 
+// Challenge codes run from 1 to this; each has a name in a map file's `activities`.
+inline constexpr int ActivityCodes = 7;
+inline constexpr std::array<const char*, ActivityCodes + 1> ActivityNames{
+    "", "race", "dragRace", "lowestConsumption", "highestConsumption", "distance", "distanceAmongTraffic", "parking"};
+
 // How many catalogue cars there are (car indices 0 to CatalogueCars - 1).
 inline constexpr int CatalogueCars = 9;
 // Bounds that keep a typo from asking for thousands of cars or a timer that never rests.
@@ -201,6 +207,15 @@ struct MapData {
     int track = 0;
     // A fuel run that covers less than this ends as too short: it pays and stores nothing.
     float fuelRunMinimumKm = 1.0f;
+    // The distance that pays exactly the distance runs' reference coins and experience.
+    float referenceDistanceKm = 6.0f;
+    // Race times (seconds, ascending) of the checkpoint race's pay bands: at most the first
+    // pays the top reward, then each later one pays less.
+    std::array<float, 4> raceTimes{150.0f, 185.0f, 215.0f, 260.0f};
+    // The activities this map offers, by challenge code 1 to 7 (the map selection's tick
+    // order). A file without a list offers each one its data supports.
+    std::array<bool, ActivityCodes + 1> activities{false, true, true, true, true, true, true, true};
+    bool activitiesListed = false;
     TerrainData terrain;
     std::vector<RoadData> roads;
     std::vector<JunctionData> junctions;
@@ -224,6 +239,7 @@ struct MapData {
     PedestrianData pedestrians;
 
     const StartPoint* start(StartPoint::Kind kind) const;
+    bool offers(int code) const { return code >= 1 && code <= ActivityCodes && activities[size_t(code)]; }
 };
 
 // One problem found in a map: its JSON path ("/roads/3/points/2") and what is wrong.

@@ -248,6 +248,11 @@ MapData MapReader::read(const json& doc) {
     if (number(doc, "", "fuelRunMinimumKm", map.fuelRunMinimumKm, false) &&
         !(map.fuelRunMinimumKm >= 0.0f && map.fuelRunMinimumKm <= 100.0f))
         problem("/fuelRunMinimumKm", "must be 0 to 100 km");
+    if (number(doc, "", "referenceDistanceKm", map.referenceDistanceKm, false) &&
+        !(map.referenceDistanceKm >= 0.1f && map.referenceDistanceKm <= 1000.0f))
+        problem("/referenceDistanceKm", "must be 0.1 to 1000 km");
+    activityList(doc, map);
+    raceTimes(doc, map);
     if (const json* t = member(doc, "", "terrain", true)) map.terrain = terrain(*t, "/terrain");
     array(doc, "", "roads", true, [&](const json& e, const std::string& p) { map.roads.push_back(road(e, p)); });
     array(doc, "", "junctions", false, [&](const json& e, const std::string& p) {
@@ -358,6 +363,46 @@ MapData MapReader::read(const json& doc) {
     });
     extras(doc, map);
     return map;
+}
+
+void MapReader::activityList(const json& doc, MapData& map) {
+    if (!member(doc, "", "activities", false)) return;
+    map.activities.fill(false);
+    map.activitiesListed = true;
+    array(doc, "", "activities", false, [&](const json& e, const std::string& p) {
+        const std::string name = e.is_string() ? e.get<std::string>() : std::string();
+        for (int code = 1; code <= ActivityCodes; ++code)
+            if (name == ActivityNames[size_t(code)]) {
+                map.activities[size_t(code)] = true;
+                return;
+            }
+        std::string known;
+        for (int code = 1; code <= ActivityCodes; ++code) known += std::string(code > 1 ? ", " : "") + ActivityNames[size_t(code)];
+        problem(p, "unknown activity" + (name.empty() ? std::string() : " \"" + name + "\"") + " (" + known + ")");
+    });
+}
+
+void MapReader::raceTimes(const json& doc, MapData& map) {
+    const json* v = member(doc, "", "raceTimes", false);
+    if (!v) return;
+    if (!v->is_array() || v->size() != map.raceTimes.size()) {
+        problem("/raceTimes", "expected a list of four race times in seconds");
+        return;
+    }
+    std::array<float, 4> times{};
+    for (size_t i = 0; i < times.size(); ++i) {
+        const json& t = (*v)[i];
+        if (!t.is_number() || !finite(t) || t.get<float>() <= 0.0f || t.get<float>() > 36000.0f) {
+            problem(at("/raceTimes", i), "expected a time of 0 to 36000 seconds");
+            return;
+        }
+        times[i] = t.get<float>();
+        if (i > 0 && !(times[i] > times[i - 1])) {
+            problem(at("/raceTimes", i), "race times must rise from the first to the last");
+            return;
+        }
+    }
+    map.raceTimes = times;
 }
 
 void MapReader::extras(const json& doc, MapData& map) {

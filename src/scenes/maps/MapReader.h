@@ -38,6 +38,8 @@ private:
     RoadData road(const json& j, const std::string& path);
     ZoneBox zoneBox(const json& j, const std::string& path);
     void extras(const json& doc, MapData& map);
+    void activityList(const json& doc, MapData& map);
+    void raceTimes(const json& doc, MapData& map);
     TrafficData traffic(const json& j, const std::string& path);
 
     std::vector<Problem>& problems_;

@@ -36,6 +36,45 @@ bool boxOnTerrain(const TerrainGrid& g, const ZoneBox& b, Vec2 offset = Vec2(0.0
     return true;
 }
 
+// Every activity a map lists has what it runs on: its start point and its data. The normal
+// start is always needed, as free driving starts there. A map without a list offers what
+// its data supports, and needs all four start points.
+void checkActivityData(const MapData& map, std::vector<Problem>& out) {
+    auto need = [&](bool ok, const std::string& path, const std::string& what) {
+        if (!ok) out.push_back({path, what});
+    };
+    auto start = [&](StartPoint::Kind k, const char* why) {
+        need(map.start(k) != nullptr, "/starts", std::string("missing start point \"") + startName(k) + "\"" + why);
+    };
+    auto activity = [](int code) { return std::string(" (for \"") + ActivityNames[size_t(code)] + "\")"; };
+    start(StartPoint::Kind::Normal, "");
+    if (!map.activitiesListed) {
+        for (StartPoint::Kind k : {StartPoint::Kind::Race, StartPoint::Kind::Drag, StartPoint::Kind::Parking}) start(k, "");
+        return;
+    }
+    bool parkingZone = false, challengeZone = false;
+    for (const ZoneData& z : map.zones) {
+        parkingZone = parkingZone || z.kind == ZoneData::Kind::Parking;
+        challengeZone = challengeZone || z.kind == ZoneData::Kind::Challenge;
+    }
+    if (map.offers(1)) {
+        start(StartPoint::Kind::Race, activity(1).c_str());
+        need(!map.checkpoints.empty(), "/checkpoints", "a map with \"race\" needs checkpoints");
+    }
+    if (map.offers(2)) {
+        start(StartPoint::Kind::Drag, activity(2).c_str());
+        need(map.dragStrip.present, "/dragStrip", "a map with \"dragRace\" needs a drag strip");
+    }
+    if (map.offers(7)) {
+        start(StartPoint::Kind::Parking, activity(7).c_str());
+        need(parkingZone, "/zones", "a map with \"parking\" needs a parking zone");
+        need(!map.parkingSpaces.empty(), "/parkingSpaces", "a map with \"parking\" needs parking spaces");
+    }
+    bool challenges = false;
+    for (int code = 1; code <= 6; ++code) challenges = challenges || map.offers(code);
+    need(!challenges || challengeZone, "/zones", "the map offers challenges but has no challenge zone to start them");
+}
+
 std::string metres(float m) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f m", double(m));
@@ -89,8 +128,7 @@ std::vector<Problem> validateMap(const MapData& map) {
     if (map.name.empty()) out.push_back({"/name", "missing map name"});
     if (map.scene < 0) out.push_back({"/scene", "missing scene index"});
     if (map.roads.empty()) out.push_back({"/roads", "a map needs at least one road"});
-    for (StartPoint::Kind k : {StartPoint::Kind::Normal, StartPoint::Kind::Race, StartPoint::Kind::Drag, StartPoint::Kind::Parking})
-        if (!map.start(k)) out.push_back({"/starts", std::string("missing start point \"") + startName(k) + "\""});
+    checkActivityData(map, out);
 
     const TerrainGrid grid = buildTerrainGrid(map.terrain, nullptr);
     auto onTerrain = [&](Vec2 p, const std::string& path, const char* what) {
