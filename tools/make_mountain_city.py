@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Writes assets/maps/mountain_city.json: a 5 x 4 block town below a mountain road with
 hairpins. Run from the checkout root; the output is deterministic."""
-import json, math, random, sys
+import math, os, random, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from mapgen import (Terrain, AVENUE_PAVE, AVENUE_W, AVENUE_WALK, COUNTRY_LANE, STREET_WALK, arc, leg, graded, road,
+                    block_buildings, scatter_trees, car_park, gas_station, gateway, grid_walks, grid_crossings,
+                    write, r1)
 
-random.seed(20)
+rng = random.Random(20)
 TOWN_H = 10.0
 XS = [-200, -120, -40, 40, 120, 200]   # north-south streets
 ZS = [-160, -80, 0, 80, 160]           # east-west streets; z = 0 is the avenue
 CAR_PARK_X = -10                       # the car park off Road -160's south side
+GAS_X = 80                             # the gas station's drive, south off the avenue
 # A broad shoulder that the hairpins climb to a pass, and snowy peaks behind it.
 HILLS = [dict(centre=[0, 560], radius=420, height=80), dict(centre=[-60, 840], radius=380, height=210),
          dict(centre=[260, 960], radius=300, height=150), dict(centre=[-340, 990], radius=320, height=170),
@@ -15,52 +20,34 @@ HILLS = [dict(centre=[0, 560], radius=420, height=80), dict(centre=[-60, 840], r
          dict(centre=[560, 300], radius=200, height=45), dict(centre=[-560, 200], radius=220, height=55),
          dict(centre=[120, 720], radius=120, height=40), dict(centre=[-200, 700], radius=140, height=45)]
 FLAT = dict(min=[-250, -210], max=[250, 210], height=TOWN_H, blend=70)
-
-def natural(x, z):
-    h = TOWN_H
-    for hl in HILLS:
-        d = math.hypot(x - hl["centre"][0], z - hl["centre"][1])
-        if d < hl["radius"]:
-            h += hl["height"] * 0.5 * (1 + math.cos(math.pi * d / hl["radius"]))
-    dx = max(FLAT["min"][0] - x, 0, x - FLAT["max"][0]); dz = max(FLAT["min"][1] - z, 0, z - FLAT["max"][1])
-    d = math.hypot(dx, dz); t = min(max(d / FLAT["blend"], 0), 1); w = 1 - t * t * (3 - 2 * t)
-    return h + (FLAT["height"] - h) * w
-
-def r1(v): return round(v, 2)
+terrain = Terrain(TOWN_H, HILLS, [FLAT])
+natural = terrain.height
 
 roads = []
 for x in XS:
-    roads.append(dict(name=f"Street {x}", lanes=1, width=7.5, pavement=3, points=[[x, z] for z in ZS]))
+    roads.append(road(f"Street {x}", [[x, z] for z in ZS]))
 for z in ZS:
     pts = [[x, z] for x in XS]
     if z == 0:
-        pts.insert(4, [80, 0])  # the gas station's drive
-        roads.append(dict(name="Avenue", lanes=2, width=14, pavement=4, points=pts))
+        pts.insert(4, [GAS_X, 0])  # the gas station's drive
+        roads.append(road("Avenue", pts, lanes=2, width=AVENUE_W, pavement=AVENUE_PAVE))
     else:
         if z == -160:
             pts.insert(3, [CAR_PARK_X, -160])  # the car park's way in
-        roads.append(dict(name=f"Road {z}", lanes=1, width=7.5, pavement=3, points=pts))
-roads.append(dict(name="Gas Station Drive", lanes=1, width=7, pavement=0, points=[[80, 0], [80, -30]]))
-# The car park south of Road -160: a paved area with two rows of spaces either side of its
-# aisle, so a parking run means steering into spaces.
-roads.append(dict(name="Car Park", lanes=1, width=28, pavement=0, carPark=True,
-                  points=[[CAR_PARK_X, -160], [CAR_PARK_X, -204]]))
+        roads.append(road(f"Road {z}", pts))
+drive, station, removal = gas_station(GAS_X, 0)
+roads.append(drive)
+# The car park south of Road -160, so a parking run means steering into spaces.
+park_road, parking_spaces = car_park(CAR_PARK_X, -160, 44)
+roads.append(park_road)
 # A country loop south of the town from corner to corner. Every street corner inside the
 # town lies within 100 m of a traffic light, where no car may be spawned; the loop gives
 # the south edge lanes to spawn from that lead straight into town.
-roads.append(dict(name="South Loop", lanes=1, width=7.5, pavement=0,
-                  points=[[-200, -160], [-200, -250], [-170, -300], [-110, -320], [110, -320], [170, -300],
-                          [200, -250], [200, -160]]))
+roads.append(road("South Loop", [[-200, -160], [-200, -250], [-170, -300], [-110, -320], [110, -320], [170, -300],
+                                 [200, -250], [200, -160]], pavement=0))
 
 # The mountain road: north out of the town's east corner, three hairpins up the east face,
 # across the top and three hairpins down the west face back into the town.
-def arc(cx, cz, r, a0, a1, n=10):
-    return [(cx + r * math.sin(a0 + (a1 - a0) * i / n), cz + r * math.cos(a0 + (a1 - a0) * i / n)) for i in range(1, n)]
-
-def leg(x0, x1, z, step=25):
-    n = max(1, int(abs(x1 - x0) / step))
-    return [(x0 + (x1 - x0) * i / n, z) for i in range(n + 1)]
-
 path = [(200, 160), (200, 200), (204, 230)]
 path += arc(224, 240, 22, math.radians(250), math.radians(270), 3)
 path += leg(220, 60, 262)[1:]
@@ -81,43 +68,11 @@ path += leg(-250, -60, 306)[1:]
 path += arc(-60, 284, 22, math.radians(0), math.radians(180), 10)       # hairpin 6
 path += leg(-60, -220, 262)[1:]
 path += [(-216, 240), (-204, 225), (-200, 200), (-200, 160)]
-
-# Heights: the ground under each point, smoothed, then held to a 9 % grade from both ends.
-hs = [natural(x, z) for x, z in path]
-for _ in range(6):
-    hs = [hs[0]] + [(hs[i - 1] + 2 * hs[i] + hs[i + 1]) / 4 for i in range(1, len(hs) - 1)] + [hs[-1]]
-hs[0] = hs[-1] = TOWN_H
-dist = [0.0]
-for i in range(1, len(path)):
-    dist.append(dist[-1] + math.hypot(path[i][0] - path[i - 1][0], path[i][1] - path[i - 1][1]))
-G = 0.09
-up = [0.0] * len(hs)
-for i in range(len(hs)):
-    up[i] = min(hs[i], (up[i - 1] if i else TOWN_H) + G * (dist[i] - (dist[i - 1] if i else 0)))
-down = [0.0] * len(hs)
-for i in reversed(range(len(hs))):
-    nxt = down[i + 1] if i + 1 < len(hs) else TOWN_H
-    gap = (dist[i + 1] - dist[i]) if i + 1 < len(hs) else 0
-    down[i] = min(up[i], nxt + G * gap)
-mountain = [[r1(x), r1(h), r1(z)] for (x, z), h in zip(path, down)]
-mountain[0] = [200, TOWN_H, 160]; mountain[-1] = [-200, TOWN_H, 160]
-roads.append(dict(name="Mountain Road", lanes=1, width=7.5, pavement=0, points=mountain))
-
-def near_road(x, z, margin):
-    for rd in roads:
-        p = rd["points"]
-        for a, b in zip(p, p[1:]):
-            ax, az = a[0], a[-1]; bx, bz = b[0], b[-1]
-            vx, vz = bx - ax, bz - az; L = vx * vx + vz * vz or 1
-            t = max(0, min(1, ((x - ax) * vx + (z - az) * vz) / L))
-            if math.hypot(x - (ax + vx * t), z - (az + vz * t)) < rd["width"] / 2 + rd["pavement"] + margin:
-                return True
-    return False
+# Held to a 9 % grade from both ends.
+roads.append(road("Mountain Road", graded(path, natural, TOWN_H, TOWN_H), pavement=0))
 
 # Blocks: buildings round the edge of most, a park, the gas station, an open square.
 buildings, trees, furniture = [], [], []
-PALETTE = [[0.82, 0.74, 0.62], [0.70, 0.52, 0.42], [0.86, 0.84, 0.78], [0.55, 0.60, 0.66], [0.76, 0.66, 0.50],
-           [0.62, 0.70, 0.72], [0.90, 0.80, 0.68], [0.58, 0.48, 0.44]]
 PARK = (-120, 80); GAS = (40, -80); SQUARE = (-40, -160)
 for i in range(len(XS) - 1):
     for j in range(len(ZS) - 1):
@@ -125,41 +80,24 @@ for i in range(len(XS) - 1):
         m0 = 11 + (4 if z0 == 0 else 0); m1 = 11 + (4 if z1 == 0 else 0)
         if (x0, z0) == PARK:
             for _ in range(30):
-                x, z = random.uniform(x0 + 14, x1 - 14), random.uniform(z0 + 14, z1 - 14)
-                trees.append(dict(position=[r1(x), r1(z)], height=r1(random.uniform(6, 11))))
+                x, z = rng.uniform(x0 + 14, x1 - 14), rng.uniform(z0 + 14, z1 - 14)
+                trees.append(dict(position=[r1(x), r1(z)], height=r1(rng.uniform(6, 11))))
             furniture += [dict(kind="bench", position=[x0 + 40, z0 + 14], yaw=0), dict(kind="bench", position=[x0 + 40, z1 - 14], yaw=180)]
             continue
         if (x0, z0) == GAS or (x0, z0) == SQUARE:
             continue
         centre_bonus = 1.0 - min(1.0, math.hypot((x0 + x1) / 2, (z0 + z1) / 2) / 260)
-        # Two rows of buildings facing the streets north and south of the block.
-        for (za, zb) in ((z0 + m0, (z0 + z1) / 2 - 1), ((z0 + z1) / 2 + 1, z1 - m1)):
-            x = x0 + 11
-            while x < x1 - 11 - 8:
-                w = min(random.uniform(14, 26), x1 - 11 - x)
-                d = zb - za
-                h = random.uniform(6, 14) + centre_bonus * random.uniform(4, 34)
-                buildings.append(dict(position=[r1(x + w / 2), r1((za + zb) / 2)], size=[r1(w - 1), r1(d)],
-                                      height=r1(h), colour=random.choice(PALETTE)))
-                x += w
+        buildings += block_buildings(rng, x0, x1, z0, z1, m0, m1, centre_bonus)
 for z in (-7.7, 7.7):  # on the avenue's 4 m pavements, by the kerb (people walk further in)
     for x in range(-190, 200, 30):
-        if abs(x - 80) > 12 and all(abs(x - s) > 12 for s in XS):
+        if abs(x - GAS_X) > 12 and all(abs(x - s) > 12 for s in XS):
             furniture.append(dict(kind="lamp", position=[x, z], yaw=0 if z < 0 else 180))
-for _ in range(420):
-    x, z = random.uniform(-650, 650), random.uniform(-450, 1050)
-    if -265 < x < 265 and -225 < z < 225: continue
-    if near_road(x, z, 6) or natural(x, z) > 150: continue
-    trees.append(dict(position=[r1(x), r1(z)], height=r1(random.uniform(6, 13))))
+trees += scatter_trees(rng, 420, (-650, -450, 650, 1050), [(-265, -225, 265, 225)], roads, natural)
 
 lanes_e = [-1.75, -5.25]   # eastbound lanes on the avenue (drive on the right)
 
-# Traffic gateways: on a lane (laneWidth x (lane + 0.5) right of the centre line, drive on
-# the right) facing its traffic, each more than 100 m from every traffic light. Lanes of
-# the 7.5 m country roads lie 1.875 m either side of the centre line.
-L = 7.5 / 4
-def gateway(x, z, heading):
-    return {"position": [x, z], "heading": heading}
+# Traffic gateways, each more than 100 m from every traffic light.
+L = COUNTRY_LANE
 gateways = [
     # The town's edges: the mountain road's two ends at the north corners, the south loop
     # at the south corners, each heading into town.
@@ -173,62 +111,21 @@ gateways = [
     gateway(-150, 350 - L, 90), gateway(-140, 306 - L, 90), gateway(-120, 262 - L, 90),
 ]
 
-# Pedestrians. Paths run along the middle of every pavement and cross a road only at the
-# lit junctions, over a crossing with its signal; at other junctions (the town's edges,
-# the gas station drive) a path ends at the corner. Corner nodes sit where a pavement
-# line meets the next one, clear of the crossings, so walkers on one path never stand in
-# the other path's crossing.
-PAVE = 6.0            # pavement line of the 7.5 m streets (kerb 3.75, outer edge 6.75)
-PAVE_AVENUE = 10.5    # the avenue's 4 m pavements (kerb 7, outer edge 11)
-def pave_ew(z): return PAVE_AVENUE if z == 0 else PAVE
+# Pedestrians walk the pavements and cross only at the lit junctions; at other junctions
+# (the town's edges, the gas station drive, the car park's 28 m mouth) a path ends short.
 def lit(x, z): return x in XS[1:-1] and z in ZS[1:-1]
-
-def fill(a, b, step=20.0):
-    n = max(1, int(math.ceil(abs(b - a) / step)))
-    return [a + (b - a) * i / n for i in range(n + 1)]
-
-def gap_end(c): return 17.0 if c == CAR_PARK_X else 11.0  # the car park's mouth is 28 m wide
-
-def runs(cross, lit_at, gaps=(), off=lambda c: PAVE):
-    """Pieces of a pavement line between the cross streets (at `cross`), joined over the
-    lit ones; `gaps` are junctions without a pavement on this side (ends 11 m off, 17 m
-    at the car park)."""
-    paths, cur = [], []
-    marks = sorted(set(cross) | set(gaps))
-    cross = [c for c in cross if c not in gaps]
-    for a, b in zip(marks, marks[1:]):
-        a0 = a + (gap_end(a) if a in gaps else off(a)); b0 = b - (gap_end(b) if b in gaps else off(b))
-        piece = fill(a0, b0)
-        if cur and a in cross and lit_at(a): cur += piece
-        else:
-            if cur: paths.append(cur)
-            cur = piece
-    if cur: paths.append(cur)
-    return paths
-
-pedestrian_paths, crossings = [], []
-for z in ZS:
-    for s in (-1, 1):
-        zp = z + s * pave_ew(z)
-        # The gas station drive, and the town's corners where the country roads come in.
-        gaps = ((80,) if z == 0 and s < 0 else ()) + ((XS[0], XS[-1]) if z in (ZS[0], ZS[-1]) else ()) \
-            + ((CAR_PARK_X,) if z == -160 and s < 0 else ())
-        for xs in runs(XS, lambda x: lit(x, z), gaps):
-            pedestrian_paths.append({"points": [[r1(x), r1(zp)] for x in xs]})
-for x in XS:
-    for s in (-1, 1):
-        xp = x + s * PAVE
-        for zs in runs(ZS, lambda z: lit(x, z), (ZS[0], ZS[-1]) if x in (XS[0], XS[-1]) else (), pave_ew):
-            pedestrian_paths.append({"points": [[r1(xp), r1(z)] for z in zs]})
-for x in XS[1:-1]:
-    for z in ZS[1:-1]:
-        for s in (-1, 1):
-            # Over the street, for the walkers along the road's pavements: kerb to kerb
-            # plus 0.8 m onto each pavement, where people wait.
-            crossings.append({"position": [x, z + s * pave_ew(z)], "yaw": 90, "size": [2.5, 3, 9.1 if z == 0 else 9.8]})
-            # Over the road, for the walkers along the street's pavements: out to the
-            # corner pavement on either side (the junction floor is wider at the avenue).
-            crossings.append({"position": [x + s * PAVE, z], "yaw": 0, "size": [2.5, 3, 19.2 if z == 0 else 10.4]})
+def walk_ew(z): return AVENUE_WALK if z == 0 else STREET_WALK
+def gaps_ew(z, s):
+    gaps = {}
+    if z == 0 and s < 0: gaps[GAS_X] = 11.0
+    if z in (ZS[0], ZS[-1]): gaps.update({XS[0]: 11.0, XS[-1]: 11.0})
+    if z == -160 and s < 0: gaps[CAR_PARK_X] = 17.0
+    return gaps
+def gaps_ns(x, s): return {ZS[0]: 11.0, ZS[-1]: 11.0} if x in (XS[0], XS[-1]) else {}
+pedestrian_paths = grid_walks(XS, ZS, lit, lambda x: STREET_WALK, walk_ew, gaps_ew, gaps_ns)
+# Kerb to kerb plus 0.8 m onto each pavement; the junction floor is wider at the avenue.
+crossings = grid_crossings(XS, ZS, lit, lambda x: STREET_WALK, walk_ew,
+                           lambda x, z: (9.1, 19.2) if z == 0 else (9.8, 10.4))
 # The open square south of the avenue: people walk and stand about on it.
 SQUARE_AREA = [[-33.25, -153.25], [33.25, -153.25], [33.25, -86.75], [-33.25, -86.75]]
 chat_groups = [
@@ -238,12 +135,10 @@ chat_groups = [
 ]
 doc = {
     "name": "MOUNTAIN CITY", "scene": 2, "track": 1,
-    "terrain": {"origin": [-700, -500], "size": [1400, 1600], "cellSize": 5, "baseHeight": TOWN_H,
-                "hills": HILLS, "flats": [FLAT]},
+    "terrain": terrain.doc([-700, -500], [1400, 1600]),
     "roads": roads,
     "buildings": buildings, "trees": trees, "furniture": furniture,
-    "gasStation": {"position": [80, -42], "heading": 0, "pumps": 4,
-                   "zone": {"position": [0, 0], "size": [26, 3, 9]}},
+    "gasStation": station,
     # Three challenge zones spread over the town, the first a right turn from the start; the
     # parking zone just behind the parking start.
     # Each challenge zone's fuel and distance runs start just past it, in the lane the car
@@ -269,20 +164,16 @@ doc = {
                   "startPosition": {"position": [-184, lanes_e[0]], "yaw": 90, "size": [3, 3, 5]},
                   "finishLine": {"position": [180, -3.5], "yaw": 90, "size": [7, 3, 2]},
                   "opponentStart": [-184, lanes_e[1]], "heading": 90},
-    "parkingSpaces": [{"position": [x, z], "yaw": 90, "size": [2.6, 5.6]} for x in (-20.8, 0.8) for z in (-186, -192, -198)],
+    "parkingSpaces": parking_spaces,
     "gateways": gateways,
     # Cars that turn into the gas station drive leave the road where it ends instead of
     # turning round in the forecourt.
     "traffic": {"spawnType": "manual", "poolSize": 24, "cars": list(range(9)), "spawnRate": 0.19,
-                "removalZones": [{"position": [80, -23], "size": [7.5, 3, 6]}]},
+                "removalZones": [removal]},
     "pedestrianPaths": pedestrian_paths,
     "chatGroups": chat_groups,
     "crossings": crossings,
     "walkable": [{"points": SQUARE_AREA}],
     "pedestrians": {"poolSize": 50},
 }
-out = sys.argv[1] if len(sys.argv) > 1 else "assets/maps/mountain_city.json"
-with open(out, "w") as f:
-    json.dump(doc, f, indent=1)
-    f.write("\n")
-print(out, len(roads), "roads,", len(buildings), "buildings,", len(trees), "trees")
+write(doc, sys.argv[1] if len(sys.argv) > 1 else "assets/maps/mountain_city.json", roads, buildings, trees)
