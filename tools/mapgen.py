@@ -221,3 +221,100 @@ def write(doc, out, roads, buildings, trees):
         f.write("\n")
     print(out, len(roads), "roads,", len(buildings), "buildings,", len(trees), "trees,",
           f"{road_length(roads) / 1000:.1f} km of road")
+
+
+# --- Circuits: a centre line laid as straights and arcs, kerbs along its corners, walls
+# and stepped grandstands beside it. ---
+
+class Turtle:
+    """A centre line laid piece by piece from a point and a heading (0 along +z, 90 along
+    +x): `straight(metres)` and `turn(radius, degrees)` (positive turns right). Points lie
+    about `step` metres apart; `pieces` keeps each piece's kind, radius and point range."""
+
+    def __init__(self, x, z, heading, step=10.0):
+        self.x, self.z, self.h, self.step = x, z, heading, step
+        self.points, self.headings, self.pieces, self.length = [(x, z)], [heading], [], 0.0
+
+    def _go(self, dist, dh):
+        hm = math.radians(self.h + dh / 2)
+        self.x += math.sin(hm) * dist; self.z += math.cos(hm) * dist; self.h += dh
+        self.points.append((self.x, self.z)); self.headings.append(self.h)
+
+    def straight(self, metres):
+        first = len(self.points) - 1
+        n = max(1, int(math.ceil(metres / self.step)))
+        for _ in range(n): self._go(metres / n, 0.0)
+        self.length += metres
+        self.pieces.append(dict(kind="straight", first=first, last=len(self.points) - 1, start=self.length - metres))
+        return self
+
+    def turn(self, radius, degrees):
+        first = len(self.points) - 1
+        arc = abs(math.radians(degrees)) * radius
+        n = max(2, int(math.ceil(arc / self.step)), int(math.ceil(abs(degrees) / 8)))  # tight bends finer
+        chord = 2 * radius * math.sin(abs(math.radians(degrees / n)) / 2)
+        for _ in range(n): self._go(chord, degrees / n)
+        self.length += arc
+        self.pieces.append(dict(kind="turn", radius=radius, degrees=degrees, first=first, last=len(self.points) - 1,
+                                start=self.length - arc))
+        return self
+
+    def at(self, dist):
+        """The point and heading `dist` metres along the line (on its points)."""
+        run = 0.0
+        for i in range(1, len(self.points)):
+            a, b = self.points[i - 1], self.points[i]
+            d = math.hypot(b[0] - a[0], b[1] - a[1])
+            if run + d >= dist:
+                t = (dist - run) / d if d else 0
+                h = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1])) % 360
+                return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t), h
+            run += d
+        return self.points[-1], self.h % 360
+
+
+def side_line(points, offset):
+    """The line `offset` metres right of travel along `points` (negative: left), each point
+    moved square to the mean way of its two segments."""
+    out = []
+    for i, (x, z) in enumerate(points):
+        a = points[max(i - 1, 0)]; b = points[min(i + 1, len(points) - 1)]
+        dx, dz = b[0] - a[0], b[-1] - a[-1]; L = math.hypot(dx, dz) or 1
+        out.append((x + dz / L * offset, z - dx / L * offset))
+    return out
+
+
+def kerb(points, road_width, side, width=1.2):
+    """Red-and-white kerb along one edge of a road (side +1 right of travel, -1 left),
+    just inside its carriageway edge."""
+    return {"points": [[r1(x), r1(z)] for x, z in side_line(points, side * (road_width / 2 - width / 2))],
+            "width": width}
+
+
+def wall_along(points, height=1.2, thickness=0.8, colour=(0.78, 0.78, 0.76)):
+    """A barrier wall of boxes along `points`, one box per segment (a concrete wall or a
+    tyre wall where a car leaving the track would otherwise go on)."""
+    out = []
+    for a, b in zip(points, points[1:]):
+        L = math.hypot(b[0] - a[0], b[-1] - a[-1])
+        if L < 0.5: continue
+        yaw = math.degrees(math.atan2(b[0] - a[0], b[-1] - a[-1]))
+        out.append(dict(position=[r1((a[0] + b[0]) / 2), r1((a[-1] + b[-1]) / 2)], size=[thickness, r1(L + thickness)],
+                        height=height, yaw=r1(yaw), colour=list(colour)))
+    return out
+
+
+def grandstand(x0, x1, z_front, side, tiers=4, depth=5.0, rise=2.6, colours=None, back=4.0):
+    """A grandstand along x from x0 to x1 whose front row stands at z_front and whose tiers
+    step up away from the track (side +1 towards +z, -1 towards -z), with a tall back
+    wall: rows of long boxes, each a step higher."""
+    colours = colours or [[0.75, 0.76, 0.78], [0.22, 0.36, 0.62], [0.75, 0.76, 0.78], [0.70, 0.20, 0.18]]
+    out = []
+    for t in range(tiers):
+        z = z_front + side * (t + 0.5) * depth
+        out.append(dict(position=[r1((x0 + x1) / 2), r1(z)], size=[r1(x1 - x0), depth], height=r1(rise * (t + 1)),
+                        colour=colours[t % len(colours)]))
+    z = z_front + side * (tiers * depth + 1.0)
+    out.append(dict(position=[r1((x0 + x1) / 2), r1(z)], size=[r1(x1 - x0), 2.0], height=r1(rise * tiers + back),
+                    colour=[0.55, 0.56, 0.58]))
+    return out

@@ -96,6 +96,14 @@ struct FurnitureData {
     float yaw = 0.0f;
 };
 
+// Red-and-white kerbs along a line (a circuit's corner edges): flat blocks a few
+// centimetres high on whatever surface lies under them, driven over as kerbs.
+inline constexpr float MinKerbWidth = 0.3f, MaxKerbWidth = 3.0f;
+struct KerbData {
+    std::vector<Vec2> points;  // the kerb's centre line
+    float width = 1.0f;
+};
+
 // A box on the ground: centre (x, z), yaw and size; its height follows the terrain.
 struct ZoneBox {
     Vec2 centre{0.0f};
@@ -223,6 +231,7 @@ struct MapData {
     std::vector<BuildingData> buildings;
     std::vector<TreeData> trees;
     std::vector<FurnitureData> furniture;
+    std::vector<KerbData> kerbs;
     std::optional<GasStationData> gasStation;
     std::vector<ZoneData> zones;
     std::vector<StartPoint> starts;

@@ -11,6 +11,7 @@ constexpr int64_t TrianglesPerBuilding = 12;
 constexpr int64_t TrianglesPerTree = 48;
 constexpr int64_t TrianglesPerProp = 36;
 constexpr int64_t TrianglesPerRoadMetre = 8;  // surface, kerbs and pavements, sampled finely
+constexpr int64_t TrianglesPerKerbMetre = 6;  // a crowned top and its two sides, block by block
 
 std::string num(double v) {
     char buf[32];
@@ -93,6 +94,18 @@ bool checkMapLimits(const MapData& map, std::vector<Problem>& out) {
             c.range("/trees/" + std::to_string(i) + "/height", map.trees[i].height, MapLimits::TreeHeight, "height");
     c.count("/furniture", map.furniture.size(), MapLimits::Furniture, "pieces of street furniture");
 
+    c.count("/kerbs", map.kerbs.size(), MapLimits::Places, "kerbs");
+    double kerbLength = 0.0;
+    for (size_t i = 0; i < map.kerbs.size() && i < MapLimits::Places; ++i) {
+        const std::vector<Vec2>& pts = map.kerbs[i].points;
+        c.count("/kerbs/" + std::to_string(i) + "/points", pts.size(), MapLimits::PointsPerPath, "points");
+        for (size_t k = 1; k < pts.size() && k < MapLimits::PointsPerPath; ++k) {
+            const float step = glm::length(pts[k] - pts[k - 1]);
+            kerbLength += std::isfinite(step) ? double(step) : 1e30;
+        }
+    }
+    if (kerbLength > double(MapLimits::RoadLength))
+        c.fail("/kerbs", num(kerbLength) + " m of kerbs (at most " + num(MapLimits::RoadLength) + " m)");
     c.count("/zones", map.zones.size(), MapLimits::Places, "zones");
     c.count("/starts", map.starts.size(), MapLimits::Places, "start points");
     c.count("/checkpoints", map.checkpoints.size(), MapLimits::Places, "checkpoints");
@@ -117,7 +130,7 @@ bool checkMapLimits(const MapData& map, std::vector<Problem>& out) {
     const int64_t triangles = 2 * samples + TrianglesPerBuilding * int64_t(map.buildings.size()) +
                               TrianglesPerTree * int64_t(map.trees.size()) +
                               TrianglesPerProp * int64_t(map.furniture.size()) +
-                              TrianglesPerRoadMetre * int64_t(length);
+                              TrianglesPerRoadMetre * int64_t(length) + TrianglesPerKerbMetre * int64_t(kerbLength);
     if (triangles > MapLimits::Triangles)
         c.fail("", "about " + num(double(triangles)) + " triangles to build (at most " + num(MapLimits::Triangles) + ")");
     return c.ok;

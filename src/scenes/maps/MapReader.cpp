@@ -316,6 +316,17 @@ MapData MapReader::read(const json& doc) {
         number(e, p, "yaw", f.yaw, false);
         map.furniture.push_back(f);
     });
+    array(doc, "", "kerbs", false, [&](const json& e, const std::string& p) {
+        KerbData k;
+        array(e, p, "points", true, [&](const json& q, const std::string& qp) {
+            Vec2 v;
+            if (vec2(q, qp, v)) k.points.push_back(v);
+        });
+        if (k.points.size() < 2) problem(at(p, "points"), "needs at least 2 points");
+        if (number(e, p, "width", k.width, false) && !(k.width >= MinKerbWidth && k.width <= MaxKerbWidth))
+            problem(at(p, "width"), "must be 0.3 to 3 m");
+        map.kerbs.push_back(k);
+    });
     if (const json* g = member(doc, "", "gasStation", false)) {
         GasStationData gs;
         vec2Member(*g, "/gasStation", "position", gs.position, true);

@@ -137,6 +137,9 @@ std::vector<Problem> validateMap(const MapData& map) {
     for (size_t r = 0; r < map.roads.size(); ++r)
         for (size_t i = 0; i < map.roads[r].points.size(); ++i)
             onTerrain(map.roads[r].points[i].xz, "/roads/" + std::to_string(r) + "/points/" + std::to_string(i), "road point");
+    for (size_t k = 0; k < map.kerbs.size(); ++k)
+        for (size_t i = 0; i < map.kerbs[k].points.size(); ++i)
+            onTerrain(map.kerbs[k].points[i], "/kerbs/" + std::to_string(k) + "/points/" + std::to_string(i), "kerb point");
     for (size_t i = 0; i < map.zones.size(); ++i)
         if (!boxOnTerrain(grid, map.zones[i].box)) out.push_back({"/zones/" + std::to_string(i), "zone outside the terrain"});
     for (size_t i = 0; i < map.starts.size(); ++i)

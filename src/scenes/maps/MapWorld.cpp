@@ -391,6 +391,7 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     buildBuildings(scene, root, map, grid);
     const Surface surface(net, grid);
     buildProps(scene, root, map, surface);
+    buildKerbs(scene, root, map, surface);
     if (map.gasStation) buildGasStation(scene, root, *map.gasStation, grid, world);
     buildZonesAndStarts(scene, root, map, surface, world);
     buildActivities(scene, root, map, surface, world);
@@ -403,7 +404,8 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     // The scenery of meshes of its own that never moves nor hides (roads, kerbs, pavements,
     // buildings), merged into a few meshes per cell. Trees, lamps, benches and light poles
     // share one mesh each, so the renderer draws every copy in view with one instanced call.
-    const std::vector<Object*> still = {root.findChild("Roads"), root.findChild("Buildings")};
+    std::vector<Object*> still = {root.findChild("Roads"), root.findChild("Buildings")};
+    if (Object* kerbs = root.findChild(RaceKerbsName)) still.push_back(kerbs);
     engine::batchStatic(scene, still, StaticCellSize, &root);
     return world;
 }

@@ -67,6 +67,8 @@ inline constexpr const char* MapTriggerTag = "MapTrigger";
 inline constexpr const char* TerrainName = "Terrain";
 inline constexpr const char* KerbsName = "Kerbs";
 inline constexpr const char* CornersName = "Corners";
+// The group of the map's red-and-white kerbs (each one a "Kerbs" mesh).
+inline constexpr const char* RaceKerbsName = "Race Kerbs";
 
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map);
 

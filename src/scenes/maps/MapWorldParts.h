@@ -82,6 +82,8 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, cons
 void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world);
 void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g);
 void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g);
+// The red-and-white kerbs of the map's `kerbs` list, under "Race Kerbs".
+void buildKerbs(engine::Scene& scene, Object& root, const MapData& map, const Surface& g);
 void buildGasStation(engine::Scene& scene, Object& root, const GasStationData& gs, const TerrainGrid& g, MapWorld& world);
 
 }  // namespace detail

@@ -114,6 +114,84 @@ void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Su
     }
 }
 
+namespace {
+
+// Kerb blocks alternate colour every this many metres along the line.
+constexpr float KerbBlock = 1.5f;
+// The kerb's crown stands this far above the surface under it, its edges just above it.
+constexpr float KerbCrown = 0.06f, KerbEdge = 0.01f, KerbFoot = 0.05f;
+const Vec4 KerbRed{0.80f, 0.10f, 0.08f, 1.0f};
+
+// One kerb's blocks: each a crowned top and its two sides, red and white in turn. A block
+// that spans a bend of the line is cut there, so the kerb follows the line exactly.
+void kerbBlocks(MeshBuilder& mb, const KerbData& k, const Surface& g) {
+    struct Cut {
+        Vec2 at, side;  // the point and the way to its right-hand edge (mitred at a bend)
+        float s;        // metres along the line
+    };
+    std::vector<Vec2> pts;
+    for (const Vec2& p : k.points)
+        if (pts.empty() || glm::length(p - pts.back()) > 1e-3f) pts.push_back(p);
+    if (pts.size() < 2) return;
+    auto dir = [&](size_t i) { return glm::normalize(pts[i + 1] - pts[i]); };
+    auto right = [](Vec2 d) { return Vec2(d.y, -d.x); };
+    std::vector<Cut> cuts;
+    float run = 0.0f;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Vec2 d = dir(i);
+        Vec2 side = right(d);
+        if (i > 0) {  // the mitre between the segment before and this one
+            const Vec2 m = right(dir(i - 1)) + side;
+            const float c = glm::dot(glm::normalize(m), side);
+            side = glm::length(m) > 1e-3f && c > 0.2f ? glm::normalize(m) / c : side;
+        }
+        cuts.push_back({pts[i], side, run});
+        const float len = glm::length(pts[i + 1] - pts[i]);
+        for (float s = (std::floor(run / KerbBlock) + 1.0f) * KerbBlock; s < run + len - 0.01f; s += KerbBlock)
+            cuts.push_back({pts[i] + d * (s - run), right(d), s});
+        run += len;
+    }
+    cuts.push_back({pts.back(), right(dir(pts.size() - 2)), run});
+
+    const float half = 0.5f * k.width;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const Cut* ends[2] = {&cuts[i], &cuts[i + 1]};
+        const int block = int(std::floor(0.5f * (ends[0]->s + ends[1]->s) / KerbBlock));
+        mb.setColour(block % 2 == 0 ? KerbRed : White);
+        Vec3 edge[2][2], crown[2], foot[2][2];  // [end][side]
+        for (int e = 0; e < 2; ++e) {
+            const Vec2 p = ends[e]->at;
+            crown[e] = {p.x, g.at(p) + KerbCrown, p.y};
+            for (int sd = 0; sd < 2; ++sd) {
+                const Vec2 q = p + ends[e]->side * (sd == 0 ? -half : half);
+                const float h = g.at(q);
+                edge[e][sd] = {q.x, h + KerbEdge, q.y};
+                foot[e][sd] = {q.x, h - KerbFoot, q.y};
+            }
+        }
+        const Vec2 n = right(glm::normalize(ends[1]->at - ends[0]->at));
+        for (int sd = 0; sd < 2; ++sd) {
+            const Vec3 out = sd == 0 ? Vec3(-n.x, 0.0f, -n.y) : Vec3(n.x, 0.0f, n.y);
+            mb.flatQuad(crown[0], crown[1], edge[1][sd], edge[0][sd], Up);
+            mb.flatQuad(edge[0][sd], edge[1][sd], foot[1][sd], foot[0][sd], out);
+        }
+    }
+}
+
+}  // namespace
+
+// Each kerb is a mesh of its own named as the roads' kerbs, so a wheel on it rumbles
+// as on any kerb, and the scenery batching can cull them cell by cell.
+void buildKerbs(engine::Scene& scene, Object& root, const MapData& map, const Surface& g) {
+    if (map.kerbs.empty()) return;
+    Object& group = scene.createObject(RaceKerbsName, &root);
+    for (const KerbData& k : map.kerbs) {
+        MeshBuilder mb;
+        kerbBlocks(mb, k, g);
+        if (!mb.empty()) meshObject(scene, KerbsName, &group, mb, true, 1.0f);
+    }
+}
+
 Object& triggerBox(engine::Scene& scene, const std::string& name, Object* parent, const ZoneBox& b, float y,
                    const char* tag) {
     Object& o = scene.createObject(name, parent);
