@@ -147,9 +147,13 @@ def on_lap(dist, width=TRACK_W + 2, **extra):
     return dict(position=[r1(x), r1(z)], yaw=r1(h), size=[width, 5, 4], **extra)
 
 
-# Eight checkpoints round the lap, the finish line on the pit straight in front of the stands.
+# Eight checkpoints round the lap, the finish line on the pit straight in front of the
+# stands. The line runs on across the pit wall and the pit lane, as a real one does, so a
+# lap through the pits counts too: its box reaches from the grandstands' fence to the pit
+# lane's far edge, so its centre lies on the straight (a checkpoint stands on a road).
+near, far = 13.0, -PIT_Z + PIT_W / 2 + 1
 checkpoints = [on_lap(d) for d in (1080, 1400, 1800, 2200, 2650, 3050, 3450)]
-checkpoints.append(dict(position=[FINISH_X, 0], yaw=90, size=[TRACK_W + 2, 5, 4], finishLine=True))
+checkpoints.append(dict(position=[FINISH_X, r1((near - far) / 2)], yaw=90, size=[r1(near + far), 5, 4], finishLine=True))
 
 doc = {
     "name": "RACE TRACK", "scene": 5, "track": 4,
