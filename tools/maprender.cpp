@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i + 1 < pts.size(); ++i)
             c.worldLine(xz(pts[i]), xz(pts[i + 1]), std::max(2.0f, e.width * c.scale()), {95, 95, 100});
     }
+    for (const maps::KerbData& k : map->kerbs)
+        for (size_t i = 0; i + 1 < k.points.size(); ++i)
+            c.worldLine(k.points[i], k.points[i + 1], std::max(1.5f, k.width * c.scale()), {220, 40, 30});
     for (const maps::JunctionInfo& j : net.junctions) {
         const Vec2 p = c.toPixel(xz(j.position));
         const float r = j.radius * c.scale();
