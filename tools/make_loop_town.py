@@ -177,8 +177,11 @@ for k, ds in enumerate([260, 520, 780, 1040, 1300, 1560, ring.length - 30]):
 doc = {
     "name": "LOOP TOWN", "scene": 4, "track": 3,
     "activities": ["race", "lowestConsumption", "highestConsumption", "distance", "distanceAmongTraffic", "parking"],
-    "referenceDistanceKm": 6.5,
-    "raceTimes": [150, 185, 215, 260],
+    # 200 s of a distance run: out of the town onto the ring and round it at speed.
+    "referenceDistanceKm": 8,
+    # Three laps of the ring (5.4 km): the top band takes a fast car cornering hard all the
+    # way (about 31 s a lap), the last one a steady drive in the first car.
+    "raceTimes": [95, 115, 135, 165],
     "terrain": terrain.doc(ORIGIN, SIZE),
     "roads": roads,
     "buildings": buildings, "trees": trees, "furniture": furniture,
