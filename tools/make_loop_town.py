@@ -47,7 +47,7 @@ natural = terrain.height
 ORIGIN, SIZE = [-800, -700], [1600, 1400]
 
 roads = []
-ring_pts = ring.points(ring_height, marks)
+ring_pts = ring.points(ring_height, marks, step=8.0)  # fine enough that the corners read as curves
 roads.append(road("Ring Road", ring_pts, lanes=2, width=RING_W, pavement=0, closed=True))
 def ring_point(x, z):
     s = ring.nearest_s(x, z)
@@ -168,7 +168,11 @@ for x in (30, 64):
 RACE_S = ring.nearest_s(280, -60)
 race_start = ring.lane(RACE_S, RING_LANE * 0.5)
 checkpoints = []
-for k, ds in enumerate([260, 520, 780, 1040, 1300, 1560, ring.length - 30]):
+CHECKS = [260, 520, 780, 1040, 1300, 1560, ring.length - 30]
+for k, ds in enumerate(CHECKS):
+    # Clear of the junctions, where a box across the ring would also catch the ramp.
+    ds = next(d for d in (ds + j for j in (0, 25, -25, 50, -50))
+              if all(abs((RACE_S + d - m + ring.length / 2) % ring.length - ring.length / 2) > 30 for m in marks))
     x, z, h = ring.at(RACE_S + ds)
     cp = {"position": [r1(x), r1(z)], "yaw": r1(h), "size": [18, 5, 4]}
     if k == 6: cp["finishLine"] = True
