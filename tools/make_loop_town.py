@@ -132,7 +132,7 @@ LIGHTS = [(x, z) for x in XS for z in ZS if lit(x, z)]
 # lights; cars from them drive round the ring and turn off into the town.
 def light_distance(x, z): return min(math.hypot(x - lx, z - lz) for lx, lz in LIGHTS)
 gateways = []
-for px, pz in [(280, -60), (280, 60), (-280, 60), (-280, -60), (120, 220), (-120, 220), (-120, -220), (120, -220)]:
+for px, pz in [(280, -70), (280, 70), (-280, 60), (-280, -60), (120, 220), (-120, 220), (-120, -220), (120, -220)]:
     s = ring.nearest_s(px, pz)
     for backwards, off in ((False, RING_LANE * 0.5), (True, RING_LANE * 1.5)):
         x, z, h = ring.lane(s, off, backwards)
@@ -164,8 +164,9 @@ chat_groups = [
 for x in (30, 64):
     furniture += [dict(kind="bench", position=[x, -20], yaw=0), dict(kind="bench", position=[x, 20], yaw=180)]
 
-# The race: laps of the ring the way of rising s (outer carriageway), from the east side.
-RACE_S = ring.nearest_s(280, -60)
+# The race: laps of the ring the way of rising s (outer carriageway), from the level top of
+# the east side's crest, so the car stands still through the countdown.
+RACE_S = ring.nearest_s(280, 0)
 race_start = ring.lane(RACE_S, RING_LANE * 0.5)
 checkpoints = []
 CHECKS = [260, 520, 780, 1040, 1300, 1560, ring.length - 30]
