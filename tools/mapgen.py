@@ -318,3 +318,103 @@ def grandstand(x0, x1, z_front, side, tiers=4, depth=5.0, rise=2.6, colours=None
     out.append(dict(position=[r1((x0 + x1) / 2), r1(z)], size=[r1(x1 - x0), 2.0], height=r1(rise * tiers + back),
                     colour=[0.55, 0.56, 0.58]))
     return out
+
+
+# ---- Ring roads (a rounded rectangle round a town, with ramps joining it) ----
+
+class RoundedRing:
+    """A closed ring road's centre line: a rectangle of half sizes `hx`, `hz` round
+    (cx, cz) with corners of radius `r`. Arc length `s` runs from the middle of the east
+    side northwards, anticlockwise seen from above (+x right, +z up), so a car going the
+    way of rising `s` keeps the town on its left. Headings are the map's (0 faces +z,
+    90 faces +x)."""
+
+    def __init__(self, cx, cz, hx, hz, r):
+        self.cx, self.cz, self.hx, self.hz, self.r = cx, cz, hx, hz, r
+        ax, az = hx - r, hz - r
+        q = math.pi * r / 2
+        # (kind, length, start point or corner centre, start heading in degrees)
+        self.segments = [("line", az, (cx + hx, cz), 0), ("arc", q, (cx + ax, cz + az), 0),
+                         ("line", 2 * ax, (cx + ax, cz + hz), 270), ("arc", q, (cx - ax, cz + az), 270),
+                         ("line", 2 * az, (cx - hx, cz + az), 180), ("arc", q, (cx - ax, cz - az), 180),
+                         ("line", 2 * ax, (cx - ax, cz - hz), 90), ("arc", q, (cx + ax, cz - az), 90),
+                         ("line", az, (cx + hx, cz - az), 0)]
+        self.length = sum(seg[1] for seg in self.segments)
+
+    def at(self, s):
+        """(x, z, heading) of the centre line at arc length s (taken round the ring)."""
+        s %= self.length
+        for kind, ln, p, h0 in self.segments:
+            if s <= ln + 1e-9:
+                if kind == "line":
+                    h = math.radians(h0)
+                    return p[0] + s * math.sin(h), p[1] + s * math.cos(h), h0
+                turned = s / self.r                 # turning left: the heading falls
+                h = math.radians(h0) - turned
+                # The centre lies on the left of the travel; the point is r to its right.
+                return p[0] + self.r * math.cos(h), p[1] - self.r * math.sin(h), (h0 - math.degrees(turned)) % 360
+            s -= ln
+        return self.at(0)
+
+    def nearest_s(self, x, z, step=0.25):
+        best, best_d = 0.0, float("inf")
+        for i in range(int(self.length / step) + 1):
+            px, pz, _ = self.at(i * step)
+            d = (px - x) ** 2 + (pz - z) ** 2
+            if d < best_d: best, best_d = i * step, d
+        return best
+
+    def lane(self, s, offset, backwards=False):
+        """A point `offset` metres right of the centre line for a car going the way of
+        rising s (or of falling s, `backwards`), and that car's heading."""
+        x, z, h = self.at(s)
+        if backwards: h = (h + 180) % 360
+        hr = math.radians(h)
+        return r1(x + offset * math.cos(hr)), r1(z - offset * math.sin(hr)), r1(h)
+
+    def points(self, heights, marks=(), step=20.0):
+        """3D centre line points about `step` apart, with a point exactly at every arc
+        length in `marks` (where ramps join), heights from heights(s). The last point is
+        left out: the road is closed."""
+        n = max(8, int(math.ceil(self.length / step)))
+        base = [self.length * i / n for i in range(n)]
+        for m in marks:
+            base = [b for b in base if abs(b - m) > step * 0.3]
+        ss = sorted(base + [m % self.length for m in marks])
+        out = []
+        for s in ss:
+            x, z, _ = self.at(s)
+            out.append([r1(x), r1(heights(s)), r1(z)])
+        return out
+
+
+def rolling(marks, length, amplitudes, base):
+    """Heights along a closed ring: `base` at every mark (the junctions, so their roads
+    meet it level) and a smooth rise of amplitudes[i] (or dip, below 0) halfway from mark i
+    to the next one."""
+    marks = sorted(m % length for m in marks)
+
+    def h(s):
+        s %= length
+        for i, m in enumerate(marks):
+            nxt = marks[(i + 1) % len(marks)] + (length if i + 1 == len(marks) else 0)
+            ss = s if s >= m else s + length
+            if m <= ss <= nxt:
+                t = (ss - m) / (nxt - m)
+                return base + amplitudes[i] * math.sin(math.pi * t) ** 2
+        return base
+    return h
+
+
+def hills_round(rng, ring, count, clear, radius, height):
+    """`count` hills spread round the outside of `ring`, their radius and height drawn
+    from the (low, high) ranges, each standing back so that its foot is `clear` metres
+    from the ring's centre line: they close a map's edges without climbing onto the ring."""
+    out = []
+    for i in range(count):
+        rad = rng.uniform(*radius)
+        x, z, h = ring.at(ring.length * (i + rng.uniform(-0.2, 0.2)) / count)
+        hr = math.radians(h)  # outwards is the right of a car going the way of rising s
+        out.append(dict(centre=[r1(x + (clear + rad) * math.cos(hr)), r1(z - (clear + rad) * math.sin(hr))],
+                        radius=r1(rad), height=r1(rng.uniform(*height))))
+    return out
