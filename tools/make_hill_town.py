@@ -175,7 +175,7 @@ for lx in (sx0 + 10, cx, sx1 - 10):
 furniture += VIEW_BENCHES
 
 TOWN_BOX = (-205, -150, 180, 140)
-trees += scatter_trees(rng, 650, (-740, -690, 790, 740), [TOWN_BOX, (-80, -200, -30, -140), (200, -200, 260, -140)],
+trees += scatter_trees(rng, 650, (-740, -690, 790, 740), [TOWN_BOX, (-80, -200, -30, -140), (185, -225, 275, -135)],
                        roads, natural, max_height=200)
 
 # Traffic: every gateway lies on the roads out of town, well away from the lit junctions.
