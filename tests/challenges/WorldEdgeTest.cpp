@@ -1,4 +1,4 @@
-// The edges of MOUNTAIN CITY and its car park: a car driven flat out in a straight line from
+// The edges of every map and their car parks: a car driven flat out in a straight line from
 // the start stays in the world, one that falls out of it anyway is put back on the nearest
 // road, and the parking run's spaces are off the road, in a car park.
 #include <gtest/gtest.h>
@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "challenges/ParkingChallenge.h"
 #include "engine/core/Log.h"
@@ -16,26 +17,46 @@
 #include "engine/prefs/Prefs.h"
 #include "scenes/MapScene.h"
 #include "scenes/WorldBounds.h"
+#include "scenes/maps/MapData.h"
 #include "support/HeadlessGame.h"
 #include "support/TiltDriver.h"
 #include "state/Keys.h"
 
 namespace {
 
-// MOUNTAIN CITY without traffic, its player's car spawned, after what `prepare` stores.
-class OnTheMap : public ::testing::Test {
+struct MapCase {
+    int scene;
+    const char* name;
+    float reach;  // how far from the start the straight drive gets before an edge holds it
+};
+
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+
+std::string caseName(const ::testing::TestParamInfo<MapCase>& info) {
+    std::string n = info.param.name;
+    std::replace(n.begin(), n.end(), ' ', '_');
+    return n;
+}
+
+// A map scene without traffic, its player's car spawned, after what `prepare` stores.
+class OnTheMap : public ::testing::TestWithParam<MapCase> {
 protected:
     virtual void prepare() {}
     void SetUp() override {
-        if (!std::filesystem::exists(scenes::mountainCityPath())) GTEST_SKIP() << "no shipped map";
+        const std::string path = scenes::mapPath(GetParam().scene);
+        ASSERT_TRUE(std::filesystem::exists(path)) << "not shipped: " << path;
+        auto loaded = maps::loadMap(path);
+        ASSERT_TRUE(loaded.has_value());
+        map = std::move(*loaded);
         game.store->setInt(keys::TrafficDensity, 0);
         prepare();
-        scene = game.startMountainCity();
+        scene = game.startMap(GetParam().scene);
         ASSERT_NE(scene, nullptr);
         car = scene->findWithTag("Player");
         ASSERT_NE(car, nullptr);
     }
     test_support::HeadlessGame game{"onthemap"};
+    maps::MapData map;
     engine::Scene* scene = nullptr;
     engine::Object* car = nullptr;
 };
@@ -51,26 +72,29 @@ protected:
     scenes::WorldBounds* bounds = nullptr;
 };
 
-TEST_F(WorldEdge, TwoMinutesFlatOutInAStraightLineNeverLeaveTheWorld) {
+TEST_P(WorldEdge, TwoMinutesFlatOutInAStraightLineNeverLeaveTheWorld) {
     engine::log::Capture log;
     engine::InputModule::injectKey(engine::Key::W, true);
-    float furthest = car->transform().position().x;
+    const engine::Vec3 start = car->transform().position();
+    float furthest = 0.0f;
     for (int f = 0; f < 60 * 120; ++f) {
         game.eng.frame(1.0f / 60.0f);
         const engine::Vec3 p = car->transform().position();
         ASSERT_FALSE(bounds->outside(p)) << "left the world at frame " << f << ": " << p.x << ", " << p.y << ", " << p.z;
-        furthest = std::max(furthest, p.x);
+        furthest = std::max(furthest, std::hypot(p.x - start.x, p.z - start.z));
     }
     engine::InputModule::injectKey(engine::Key::W, false);
-    EXPECT_GT(furthest, 600.0f) << "the drive reached the map's east edge";
-    EXPECT_FALSE(log.contains("left the world")) << "the wall held the car, no rescue needed";
+    EXPECT_GT(furthest, GetParam().reach) << "the drive reached the map's edge";
+    EXPECT_FALSE(log.contains("left the world")) << "the edge held the car, no rescue needed";
 }
 
-TEST_F(WorldEdge, ACarUnderTheGroundIsPutBackOnTheNearestRoadFacingAlongIt) {
+TEST_P(WorldEdge, ACarUnderTheGroundIsPutBackOnTheNearestRoadFacingAlongIt) {
     engine::log::Capture log;
     auto* body = car->getComponent<engine::RigidBody>();
     ASSERT_NE(body, nullptr);
-    const engine::Vec3 lost{150.0f, bounds->floorY - 50.0f, -120.0f};
+    // Under the middle of the world, far below its floor.
+    const engine::Vec2 mid = (bounds->min + bounds->max) * 0.5f;
+    const engine::Vec3 lost{mid.x + 37.0f, bounds->floorY - 50.0f, mid.y - 23.0f};
     body->setPosition(lost);
     body->setVelocity({0.0f, -60.0f, 0.0f});
     game.eng.runFrames(3);
@@ -85,12 +109,15 @@ TEST_F(WorldEdge, ACarUnderTheGroundIsPutBackOnTheNearestRoadFacingAlongIt) {
     EXPECT_TRUE(log.contains("left the world", "map"));
 }
 
+const MapCase AllMaps[] = {{2, "MOUNTAIN CITY", 600.0f}};
+INSTANTIATE_TEST_SUITE_P(Maps, WorldEdge, ::testing::ValuesIn(AllMaps), caseName);
+
 }  // namespace
 
 namespace {
 
-// The parking run on MOUNTAIN CITY: its spaces lie in a car park off the road, so holding
-// the throttle from the start counts none; steering into one, as a player does, counts it.
+// The parking run: its spaces lie in a car park off the road, so holding the throttle from
+// the start counts none; steering into one, as a player does, counts it.
 class CarPark : public OnTheMap {
 protected:
     void prepare() override {
@@ -106,31 +133,69 @@ protected:
     challenges::ParkingSpotsManager* tally = nullptr;
 };
 
-TEST_F(CarPark, HoldingTheThrottleFromTheStartCountsNoSpace) {
+TEST_P(CarPark, HoldingTheThrottleFromTheStartCountsNoSpace) {
+    const engine::Vec3 start = car->transform().position();
     engine::InputModule::injectKey(engine::Key::W, true);
     game.eng.runFor(12.0);
     engine::InputModule::injectKey(engine::Key::W, false);
-    EXPECT_GT(car->transform().position().x, -40.0f) << "the car drove off down the road";
+    const engine::Vec3 p = car->transform().position();
+    EXPECT_GT(std::hypot(p.x - start.x, p.z - start.z), 30.0f) << "the car drove off down the road";
     EXPECT_EQ(tally->parks, 0);
 }
 
-TEST_F(CarPark, SteeringIntoTwoSpacesCountsTwo) {
-    // Along Road -160, right into the car park's aisle, left into the east row's first space
-    // and stop there; then R and straight back across the aisle into the west row's space
-    // opposite.
-    const engine::Vec2 route[] = {{-13.0f, -161.9f}, {-10.0f, -186.0f}, {0.8f, -186.0f}};
-    const float westSpaceX = -20.8f;
+// The way in, from the map's data: along the start's road to just short of the car park's
+// mouth, down its aisle to the row of spaces nearest the mouth, and into the space on one
+// side of it; then back across the aisle into the space opposite.
+struct ParkingRoute {
+    engine::Vec2 way[3];
+    engine::Vec2 opposite;
+};
+
+bool routeOf(const maps::MapData& map, ParkingRoute& r) {
+    const maps::StartPoint* start = map.start(maps::StartPoint::Kind::Parking);
+    const maps::RoadData* park = nullptr;
+    for (const maps::RoadData& rd : map.roads)
+        if (rd.carPark && rd.points.size() >= 2) park = &rd;
+    if (!start || !park || map.parkingSpaces.size() < 2) return false;
+    const float h = glm::radians(start->heading);
+    const engine::Vec2 fw{std::sin(h), std::cos(h)};
+    const engine::Vec2 mouth = park->points.front().xz;
+    const engine::Vec2 aisle = glm::normalize(park->points[1].xz - mouth);
+    const maps::ParkingSpaceData* a = nullptr;
+    for (const maps::ParkingSpaceData& s : map.parkingSpaces)
+        if (!a || glm::dot(s.centre - mouth, aisle) < glm::dot(a->centre - mouth, aisle) - 0.1f) a = &s;
+    const maps::ParkingSpaceData* b = nullptr;
+    const engine::Vec2 side{-aisle.y, aisle.x};
+    for (const maps::ParkingSpaceData& s : map.parkingSpaces)
+        if (std::fabs(glm::dot(s.centre - a->centre, aisle)) < 0.5f && glm::dot(s.centre - a->centre, side) *
+                                                                              glm::dot(a->centre - mouth, side) < 0.0f)
+            b = &s;
+    if (!b) return false;
+    const float row = glm::dot(a->centre - mouth, aisle);
+    r.way[0] = start->position + fw * (glm::dot(mouth - start->position, fw) - 3.0f);
+    r.way[1] = mouth + aisle * row;
+    r.way[2] = a->centre;
+    r.opposite = b->centre;
+    return true;
+}
+
+TEST_P(CarPark, SteeringIntoTwoSpacesCountsTwo) {
+    ParkingRoute route;
+    ASSERT_TRUE(routeOf(map, route)) << "a parking start, a car park and a pair of spaces across its aisle";
     int leg = 0;
     bool reversing = false;
     test_support::TiltDriver driver;
     // Speed for what is left of the way: slow for the last metres, a stop on the mark.
     auto approach = [](float left) { return left > 2.5f ? 1.5f : left > 0.35f ? 0.6f : 0.0f; };
+    const engine::Vec2 across = glm::normalize(route.opposite - route.way[2]);
+    const engine::Vec2 along{-across.y, across.x};
     for (int f = 0; f < 60 * 90 && tally->parks < 2; ++f) {
-        const engine::Vec3 p = car->transform().position();
+        const engine::Vec3 p3 = car->transform().position();
+        const engine::Vec2 p{p3.x, p3.z};
         const float v = engine::prefs().getFloat(keys::CarSpeed);
         float target = 0.0f;
         if (tally->parks == 0) {
-            const engine::Vec2 to = route[leg] - engine::Vec2(p.x, p.z);
+            const engine::Vec2 to = route.way[leg] - p;
             if (leg < 2 && glm::length(to) < 3.0f) ++leg;
             driver.steerTowards(*car, to, 2.5f);
             target = leg == 0 ? 7.0f : (leg == 1 ? 3.0f : approach(glm::length(to)));
@@ -141,10 +206,10 @@ TEST_F(CarPark, SteeringIntoTwoSpacesCountsTwo) {
                 engine::InputModule::injectKey(engine::Key::R, false);
                 reversing = true;
             }
-            target = reversing ? approach(p.x - westSpaceX) : 0.0f;
-            // Backing along z = -186: the tail aims 6 m down that line, the wheel turned the
-            // other way round as in any car going backwards.
-            driver.steerTowards(*car, {-6.0f, route[2].y - p.z}, 2.5f, true);
+            target = reversing ? approach(glm::dot(route.opposite - p, across)) : 0.0f;
+            // Backing across the aisle: the tail aims 6 m down the line between the two
+            // spaces, the wheel turned the other way round as in any car going backwards.
+            driver.steerTowards(*car, across * 6.0f + along * glm::dot(route.way[2] - p, along), 2.5f, true);
         }
         driver.holdSpeed(v, target, 0.3f, 1.0f);
         game.eng.frame(1.0f / 60.0f);
@@ -153,5 +218,9 @@ TEST_F(CarPark, SteeringIntoTwoSpacesCountsTwo) {
     EXPECT_EQ(tally->parks, 2) << "the car stands at " << car->transform().position().x << ", "
                                << car->transform().position().z;
 }
+
+// The maps whose selection ticks parking.
+const MapCase ParkingMaps[] = {{2, "MOUNTAIN CITY", 0.0f}};
+INSTANTIATE_TEST_SUITE_P(Maps, CarPark, ::testing::ValuesIn(ParkingMaps), caseName);
 
 }  // namespace

@@ -26,15 +26,19 @@ public:
     }
     ~HeadlessGame() { eng.shutdown(); }
 
-    // MOUNTAIN CITY built as the game builds it, made the active scene and run three frames;
-    // nullptr when the map does not build.
-    engine::Scene* startMountainCity() {
-        auto s = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
-        if (!scenes::buildMapScene(*s, 2, scenes::mountainCityPath())) return nullptr;
+    // Map scene `sceneIndex` built from its shipped file as the game builds it, made the
+    // active scene and run three frames; nullptr when the map does not build.
+    engine::Scene* startMap(int sceneIndex) {
+        std::string name = "map";
+        for (const scenes::MapSceneEntry& e : scenes::MapScenes)
+            if (e.scene == sceneIndex) name = e.name;
+        auto s = std::make_unique<engine::Scene>(name, sceneIndex);
+        if (!scenes::buildMapScene(*s, sceneIndex, scenes::mapPath(sceneIndex))) return nullptr;
         engine::Scene& scene = eng.scenes().setActive(std::move(s));
         eng.runFrames(3);
         return &scene;
     }
+    engine::Scene* startMountainCity() { return startMap(2); }
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
