@@ -4,7 +4,7 @@ hills round a church square on its knoll, in a bowl of hills, with a winding hil
 to a viewpoint east of the town. Run from the checkout root; the output is deterministic."""
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mapgen import (Terrain, PALETTE, arc, line, road, block_buildings, scatter_trees, car_park, gas_station,
+from mapgen import (Terrain, PALETTE, CAR_PARK_W, arc, line, road, block_buildings, scatter_trees, car_park, gas_station,
                     grid_walks, grid_crossings, write, r1, spline, hill_street, lane_pose, steepest_grade, near_road)
 
 rng = random.Random(3)
@@ -16,6 +16,7 @@ HILL_W = 6.6
 HILL_LANE = HILL_W / 4
 TOWN_GRADE = 0.12
 HILL_GRADE = 0.10
+JOIN_LEVEL = 8.5                  # level road either side of a junction: its radius and some
 
 XS = [-195, -100, -10, 80, 170]   # north-south streets, west to east
 ZS = [-140, -50, 40, 130]         # east-west streets, south to north
@@ -49,16 +50,37 @@ def is_junction(x, z):
     return x in XS and z in ZS
 
 
-def town_street(name, ctrl, extra_fixed=()):
-    fixed = [street_heights(x, z) if is_junction(x, z) or (x, z) in extra_fixed else None for x, z in ctrl]
+def town_street(name, ctrl, extra_fixed={}):
+    """A town street through the junctions in `ctrl`; `extra_fixed` maps the other points where
+    a road joins it to how far it runs level either side."""
+    fixed = [(street_heights(x, z), extra_fixed.get((x, z), JOIN_LEVEL)) if is_junction(x, z) or (x, z) in extra_fixed
+             else None for x, z in ctrl]
     return road(name, hill_street(ctrl, natural, fixed, grade=TOWN_GRADE), width=ST_W, pavement=ST_PAVE)
 
 
 
-def hill_road(name, ctrl, ends, width=HILL_W, step=10.0):
-    """A country road splined through `ctrl`, its ends at the heights `ends` (None: ground)."""
+def hill_road(name, ctrl, ends, joins=(), width=HILL_W, step=10.0):
+    """A country road splined through `ctrl`, its ends at the heights `ends` (None: ground),
+    and level round the points nearest `joins`, where other roads meet it: profiled once to
+    learn their heights, then again held level there."""
     path = spline(ctrl, step)
     fixed = [None] * len(path); fixed[0], fixed[-1] = ends
+    first = road(name, hill_street(path, natural, fixed, grade=HILL_GRADE), width=width, pavement=0)
+    along = [0.0]
+    for p, q in zip(path, path[1:]): along.append(along[-1] + math.hypot(q[0] - p[0], q[1] - p[1]))
+    ks = sorted(min(range(1, len(path) - 1), key=lambda i: math.hypot(path[i][0] - jx, path[i][1] - jz)) for jx, jz in joins)
+    # The level stretches leave less road to climb on: pull each join's height towards its
+    # neighbours' until every stretch between them can keep to the grade.
+    idx = [0] + ks + [len(path) - 1]
+    hs = [fixed[0]] + [point_height(first, *path[k]) for k in ks] + [fixed[-1]]
+    lv = [JOIN_LEVEL] * len(idx)
+    def reach(a, b): return 0.98 * HILL_GRADE * max(along[idx[b]] - along[idx[a]] - lv[a] - lv[b], 0.0)
+    for order in [range(1, len(idx) - 1), range(len(idx) - 2, 0, -1)] * 10:
+        for n in order:
+            for m in (n - 1, n + 1):
+                hs[n] = min(max(hs[n], hs[m] - reach(min(n, m), max(n, m))), hs[m] + reach(min(n, m), max(n, m)))
+    for n, k in enumerate(ks, 1):
+        fixed[k] = (r1(hs[n]), JOIN_LEVEL)
     return road(name, hill_street(path, natural, fixed, grade=HILL_GRADE), width=width, pavement=0)
 
 
@@ -79,9 +101,10 @@ for x in XS:
 streets = {}
 for z in ZS:
     ctrl = [(x, z) for x in XS]
-    extra = ()
-    if z == ZS[0]: ctrl.insert(2, (CAR_PARK_X, z)); extra = ((CAR_PARK_X, z),)
-    if z == ZS[-1]: ctrl.insert(2, CHAPEL_T); extra = (CHAPEL_T,)
+    extra = {}
+    # The car park's 28 m mouth makes a wide junction: the road runs level across all of it.
+    if z == ZS[0]: ctrl.insert(2, (CAR_PARK_X, z)); extra = {(CAR_PARK_X, z): CAR_PARK_W / 2 + 3 + 2}
+    if z == ZS[-1]: ctrl.insert(2, CHAPEL_T); extra = {CHAPEL_T: JOIN_LEVEL}
     streets[z] = town_street(f"{['South', 'Low', 'High', 'North'][ZS.index(z)]} Road", ctrl, extra)
     roads.append(streets[z])
 town_roads = list(roads)
@@ -99,7 +122,9 @@ HILL_CTRL = [(170, -140), (200, -140), (GAS_X, -140), (260, -145), (310, -165), 
              (600, -140), (655, -75), (685, 10), (680, 100), (650, 180), (600, 245), (540, 285), (480, 290), (430, 275),
              (385, 285), (340, 320), (300, 360), (270, 395), (245, 400), (232, 380), (236, 340), (225, 290), (205, 240),
              (185, 190), (172, 160), (170, 130)]
-hill = hill_road("Hill Road", HILL_CTRL, (street_heights(170, -140), street_heights(170, 130)))
+LAYBY_ENDS = [(395, 282), (335, 325)]
+hill = hill_road("Hill Road", HILL_CTRL, (street_heights(170, -140), street_heights(170, 130)),
+                 joins=[(GAS_X, -140)] + LAYBY_ENDS)
 roads.append(hill)
 gas_h = point_height(hill, GAS_X, -140)
 drive, station, removal = gas_station(GAS_X, -140)
@@ -108,7 +133,7 @@ roads.append(drive)
 
 # The viewpoint lay-by on the north-west shoulder, looking south-west over the town: a bay
 # beside the road, level with it, joined to it at both ends.
-i0, i1 = nearest_index(hill, 395, 282), nearest_index(hill, 335, 325)
+i0, i1 = (nearest_index(hill, *p) for p in LAYBY_ENDS)
 bay = []
 for i in range(i0, i1 + 1):
     a, b = hill["points"][max(i - 1, 0)], hill["points"][min(i + 1, len(hill["points"]) - 1)]
@@ -131,12 +156,12 @@ for k in (-6, 0, 6):
 # and down to meet it square at its northern bend.
 ridge = hill_road("Ridge Road", [(-195, 130), (-240, 150), (-300, 125), (-335, 50), (-335, -40), (-310, -120),
                                  (-260, -170), (-225, -160), (-195, -140)],
-                  (street_heights(-195, 130), street_heights(-195, -140)))
+                  (street_heights(-195, 130), street_heights(-195, -140)), joins=[(-240, 150)])
 roads.append(ridge)
 join = nearest_index(ridge, -240, 150)
 jp = ridge["points"][join]
 cpath = spline([CHAPEL_T, (-80, 178), (-145, 212), (-210, 218), (-238, 190), (jp[0], jp[2])], 10)
-cfixed = [None] * len(cpath); cfixed[0] = street_heights(*CHAPEL_T); cfixed[-1] = jp[1]
+cfixed = [None] * len(cpath); cfixed[0] = street_heights(*CHAPEL_T); cfixed[-1] = (jp[1], JOIN_LEVEL)
 chapel = road("Chapel Lane", hill_street(cpath, natural, cfixed, grade=TOWN_GRADE), width=HILL_W, pavement=0)
 roads.append(chapel)
 
@@ -229,8 +254,9 @@ zones = [{"kind": "challenge", "position": zone_out, "size": [9, 3, 12], "yaw": 
 doc = {
     "name": "HILL TOWN", "scene": 3, "track": 2,
     "activities": ["lowestConsumption", "highestConsumption", "distance", "distanceAmongTraffic", "parking"],
-    # One lap: out past the gas station, round the hill road and back through the town.
-    "referenceDistanceKm": round((hill_len + 2 * (XS[-1] - XS[0])) / 1000, 1),
+    # One lap: the hill road from the town's south-east corner round to its north-east one,
+    # then back through the town along North Road, West Street and South Road.
+    "referenceDistanceKm": round((hill_len + 2 * (XS[-1] - XS[0]) + ZS[-1] - ZS[0]) / 1000, 1),
     "terrain": terrain.doc([-750, -700], [1550, 1450]),
     "roads": roads,
     "buildings": buildings, "trees": trees, "furniture": furniture,

@@ -247,11 +247,15 @@ def hill_street(ctrl, ground, fixed, grade=0.12, plateau=8.0, step=10.0, smooth=
     """3D points for a street through the control points `ctrl` that climbs and dips with
     `ground`, cutting through crests and banking over hollows where it must so no stretch is
     steeper than `grade`. `fixed[i]` is the height control point i must have (a junction's,
-    shared by every street through it) or None; the street runs level for `plateau` metres
-    from a fixed point, so its junctions are flat. Unfixed ends take the ground's height."""
+    shared by every street through it), or (height, level) to say how far the street runs
+    level either side of it, or None. A junction's floor is flat out to its radius, so the
+    street runs level for `plateau` metres (or `level`) from each fixed point. Unfixed ends
+    take the ground's height."""
     fixed = list(fixed)
     if fixed[0] is None: fixed[0] = ground(*ctrl[0])
     if fixed[-1] is None: fixed[-1] = ground(*ctrl[-1])
+    levels = [f[1] if isinstance(f, tuple) else plateau for f in fixed]
+    fixed = [f[0] if isinstance(f, tuple) else f for f in fixed]
     anchors = [i for i, h in enumerate(fixed) if h is not None]
     out = []
     for a, b in zip(anchors, anchors[1:]):
@@ -262,15 +266,15 @@ def hill_street(ctrl, ground, fixed, grade=0.12, plateau=8.0, step=10.0, smooth=
         dist = [0.0]
         for p, q in zip(path, path[1:]): dist.append(dist[-1] + math.hypot(q[0] - p[0], q[1] - p[1]))
         total, h0, h1 = dist[-1], fixed[a], fixed[b]
-        flat = min(plateau, total / 3)
+        flat0, flat1 = min(levels[a], total * 0.45), min(levels[b], total * 0.45)
         # The level stretches end at points of their own, so the climb starts where they stop.
-        for d in (flat, total - flat):
+        for d in (flat0, total - flat1):
             k = next(i for i in range(1, len(dist)) if dist[i] >= d - 1e-6)
-            if dist[k] - d > 0.5 and d - dist[k - 1] > 0.5:
+            if dist[k] - d > 0.1 and d - dist[k - 1] > 0.1:
                 t = (d - dist[k - 1]) / (dist[k] - dist[k - 1])
                 path.insert(k, tuple(path[k - 1][j] + (path[k][j] - path[k - 1][j]) * t for j in range(2)))
                 dist.insert(k, d)
-        run = total - 2 * flat
+        run = total - flat0 - flat1
         if abs(h1 - h0) > grade * run + 1e-6:
             print(f"hill_street: {abs(h1 - h0):.1f} m between heights {h0} and {h1} is steeper than "
                   f"{grade * 100:.0f} % over {run:.0f} m", file=sys.stderr)
@@ -278,7 +282,7 @@ def hill_street(ctrl, ground, fixed, grade=0.12, plateau=8.0, step=10.0, smooth=
         for _ in range(smooth):
             hs = [hs[0]] + [(hs[i - 1] + 2 * hs[i] + hs[i + 1]) / 4 for i in range(1, len(hs) - 1)] + [hs[-1]]
         for i, d in enumerate(dist):
-            u = min(max(d - flat, 0.0), run); w = run - u
+            u = min(max(d - flat0, 0.0), run); w = run - u
             lo, hi = max(h0 - grade * u, h1 - grade * w), min(h0 + grade * u, h1 + grade * w)
             hs[i] = h0 + (h1 - h0) * (u / run if run > 0 else 0) if lo > hi else min(max(hs[i], lo), hi)
         for i in range(1, len(hs)):
@@ -286,8 +290,8 @@ def hill_street(ctrl, ground, fixed, grade=0.12, plateau=8.0, step=10.0, smooth=
         for i in reversed(range(len(hs) - 1)):
             hs[i] = min(hs[i], hs[i + 1] + grade * (dist[i + 1] - dist[i]))
         for i, d in enumerate(dist):
-            if d <= flat + 1e-6: hs[i] = h0
-            elif d >= total - flat - 1e-6: hs[i] = h1
+            if d <= flat0 + 1e-6: hs[i] = h0
+            elif d >= total - flat1 - 1e-6: hs[i] = h1
         pts = [[r1(x), r1(h), r1(z)] for (x, z), h in zip(path, hs)]
         pts[0] = [path[0][0], h0, path[0][1]]; pts[-1] = [path[-1][0], h1, path[-1][1]]
         out += pts if not out else pts[1:]

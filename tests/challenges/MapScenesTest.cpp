@@ -124,7 +124,7 @@ TEST_P(MapScene, EachActivitySpawnsTheCarOnALaneAtItsStart) {
     }
 }
 
-const MapSceneEntry Shipped[] = {scenes::MapScenes[0]};
+const MapSceneEntry Shipped[] = {scenes::MapScenes[0], scenes::MapScenes[1]};
 INSTANTIATE_TEST_SUITE_P(Maps, MapScene, ::testing::ValuesIn(Shipped), caseName);
 
 }  // namespace
