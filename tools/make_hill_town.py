@@ -4,8 +4,8 @@ hills round a church square on its knoll, in a bowl of hills, with a winding hil
 to a viewpoint east of the town. Run from the checkout root; the output is deterministic."""
 import math, os, random, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mapgen import (Terrain, PALETTE, CAR_PARK_W, arc, line, road, block_buildings, scatter_trees, car_park, gas_station,
-                    grid_walks, grid_crossings, write, r1, spline, hill_street, lane_pose, steepest_grade, near_road)
+from mapgen import (Terrain, PALETTE, CAR_PARK_W, road, block_buildings, scatter_trees, car_park, gas_station,
+                    grid_walks, grid_crossings, write, r1, spline, hill_street, lane_pose, steepest_grade)
 
 rng = random.Random(3)
 # Narrow old-town streets: one 3.5 m lane each way, 2.5 m pavements; people walk 1.5 m in
@@ -244,7 +244,6 @@ chat_groups = [
 # the viewpoint. Each zone's runs start just past it, in the lane the car stopped in.
 zone_out, _ = lane_pose(hill["points"], 120, True, 0.0)
 start_out = lane_pose(hill["points"], 140, True, HILL_LANE)
-high = streets[ZS[2]]
 zones = [{"kind": "challenge", "position": zone_out, "size": [9, 3, 12], "yaw": lane_pose(hill["points"], 120, True, 0)[1],
           "start": {"position": start_out[0], "heading": start_out[1]}},
          {"kind": "challenge", "position": [-145, ZS[2]], "size": [12, 3, 10],
