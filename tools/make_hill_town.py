@@ -249,6 +249,11 @@ zones = [{"kind": "challenge", "position": zone_out, "size": [9, 3, 12], "yaw": 
          {"kind": "challenge", "position": [-145, ZS[2]], "size": [12, 3, 10],
           "start": {"position": [-125, ZS[2] - LANE], "heading": 90}},
          {"kind": "parking", "position": [-165, ZS[0]], "size": [12, 3, 10]}]
+bay_len = sum(math.hypot(b[0] - a[0], b[2] - a[2]) for a, b in zip(bay, bay[1:]))
+zone_view, yaw_view = lane_pose(bay, bay_len / 2, True, 0.0)
+start_view = lane_pose(bay, bay_len / 2 + 16, True, 1.5)
+zones.insert(2, {"kind": "challenge", "position": zone_view, "size": [8, 3, 12], "yaw": yaw_view,
+                 "start": {"position": start_view[0], "heading": start_view[1]}})
 
 doc = {
     "name": "HILL TOWN", "scene": 3, "track": 2,
