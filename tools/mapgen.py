@@ -2,7 +2,7 @@
 streets, pavements and crossings, blocks of buildings, a car park, a gas station, traffic
 gateways and the map file itself. Each map's script lays out its own town with these, so
 a junction, a pavement or a car park is built the same way on every map."""
-import json, math
+import json, math, sys
 
 # Street and avenue cross sections (metres): carriageway width, pavement width, and the
 # line people walk along the pavement (kerb plus most of the pavement, clear of lamps).
@@ -418,3 +418,103 @@ def hills_round(rng, ring, count, clear, radius, height):
         out.append(dict(centre=[r1(x + (clear + rad) * math.cos(hr)), r1(z - (clear + rad) * math.sin(hr))],
                         radius=r1(rad), height=r1(rng.uniform(*height))))
     return out
+
+
+# --- Hill roads: smooth curves, ground-following street profiles, lanes on any polyline ---
+# (added for HILL TOWN; any map whose roads climb and dip with the ground can use them)
+
+def spline(ctrl, step=10.0):
+    """A smooth curve through the control points (Catmull-Rom, both end points kept),
+    sampled about `step` metres apart: for winding country roads."""
+    pts = [tuple(p) for p in ctrl]
+    ext = [(2 * pts[0][0] - pts[1][0], 2 * pts[0][1] - pts[1][1])] + pts + \
+          [(2 * pts[-1][0] - pts[-2][0], 2 * pts[-1][1] - pts[-2][1])]
+    out = [pts[0]]
+    for i in range(1, len(ext) - 2):
+        p0, p1, p2, p3 = ext[i - 1], ext[i], ext[i + 1], ext[i + 2]
+        n = max(1, int(math.ceil(math.hypot(p2[0] - p1[0], p2[1] - p1[1]) / step)))
+        for k in range(1, n + 1):
+            t = k / n; t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2 +
+                                    (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
+    return out
+
+
+def hill_street(ctrl, ground, fixed, grade=0.12, plateau=8.0, step=10.0, smooth=4):
+    """3D points for a street through the control points `ctrl` that climbs and dips with
+    `ground`, cutting through crests and banking over hollows where it must so no stretch is
+    steeper than `grade`. `fixed[i]` is the height control point i must have (a junction's,
+    shared by every street through it), or (height, level) to say how far the street runs
+    level either side of it, or None. A junction's floor is flat out to its radius, so the
+    street runs level for `plateau` metres (or `level`) from each fixed point. Unfixed ends
+    take the ground's height."""
+    fixed = list(fixed)
+    if fixed[0] is None: fixed[0] = ground(*ctrl[0])
+    if fixed[-1] is None: fixed[-1] = ground(*ctrl[-1])
+    levels = [f[1] if isinstance(f, tuple) else plateau for f in fixed]
+    fixed = [f[0] if isinstance(f, tuple) else f for f in fixed]
+    anchors = [i for i, h in enumerate(fixed) if h is not None]
+    out = []
+    for a, b in zip(anchors, anchors[1:]):
+        path = []
+        for i in range(a, b):
+            path += line(ctrl[i], ctrl[i + 1], step)[:-1]
+        path.append(tuple(ctrl[b]))
+        dist = [0.0]
+        for p, q in zip(path, path[1:]): dist.append(dist[-1] + math.hypot(q[0] - p[0], q[1] - p[1]))
+        total, h0, h1 = dist[-1], fixed[a], fixed[b]
+        flat0, flat1 = min(levels[a], total * 0.45), min(levels[b], total * 0.45)
+        # The level stretches end at points of their own, so the climb starts where they stop.
+        for d in (flat0, total - flat1):
+            k = next(i for i in range(1, len(dist)) if dist[i] >= d - 1e-6)
+            if dist[k] - d > 0.1 and d - dist[k - 1] > 0.1:
+                t = (d - dist[k - 1]) / (dist[k] - dist[k - 1])
+                path.insert(k, tuple(path[k - 1][j] + (path[k][j] - path[k - 1][j]) * t for j in range(2)))
+                dist.insert(k, d)
+        run = total - flat0 - flat1
+        if abs(h1 - h0) > grade * run + 1e-6:
+            print(f"hill_street: {abs(h1 - h0):.1f} m between heights {h0} and {h1} is steeper than "
+                  f"{grade * 100:.0f} % over {run:.0f} m", file=sys.stderr)
+        hs = [ground(x, z) for x, z in path]
+        for _ in range(smooth):
+            hs = [hs[0]] + [(hs[i - 1] + 2 * hs[i] + hs[i + 1]) / 4 for i in range(1, len(hs) - 1)] + [hs[-1]]
+        for i, d in enumerate(dist):
+            u = min(max(d - flat0, 0.0), run); w = run - u
+            lo, hi = max(h0 - grade * u, h1 - grade * w), min(h0 + grade * u, h1 + grade * w)
+            hs[i] = h0 + (h1 - h0) * (u / run if run > 0 else 0) if lo > hi else min(max(hs[i], lo), hi)
+        for i in range(1, len(hs)):
+            hs[i] = min(hs[i], hs[i - 1] + grade * (dist[i] - dist[i - 1]))
+        for i in reversed(range(len(hs) - 1)):
+            hs[i] = min(hs[i], hs[i + 1] + grade * (dist[i + 1] - dist[i]))
+        for i, d in enumerate(dist):
+            if d <= flat0 + 1e-6: hs[i] = h0
+            elif d >= total - flat1 - 1e-6: hs[i] = h1
+        pts = [[r1(x), r1(h), r1(z)] for (x, z), h in zip(path, hs)]
+        pts[0] = [path[0][0], h0, path[0][1]]; pts[-1] = [path[-1][0], h1, path[-1][1]]
+        out += pts if not out else pts[1:]
+    return out
+
+
+def lane_pose(points, s, forward=True, lane_offset=1.75):
+    """Position and heading on the right-hand lane `lane_offset` metres off a road's centre
+    line, `s` metres along it (from its first point, or its last when not `forward`)."""
+    pts = [(p[0], p[-1]) for p in points]
+    if not forward: pts = pts[::-1]
+    for a, b in zip(pts, pts[1:]):
+        L = math.hypot(b[0] - a[0], b[1] - a[1])
+        if s <= L or b == pts[-1]:
+            t = min(max(s / L, 0.0), 1.0) if L else 0.0
+            dx, dz = (b[0] - a[0]) / L, (b[1] - a[1]) / L
+            x, z = a[0] + (b[0] - a[0]) * t + dz * lane_offset, a[1] + (b[1] - a[1]) * t - dx * lane_offset
+            return [r1(x), r1(z)], r1(math.degrees(math.atan2(dx, dz)) % 360)
+        s -= L
+    raise ValueError("empty road")
+
+
+def steepest_grade(points):
+    """The steepest rise or fall between neighbouring points of a road with heights."""
+    g = 0.0
+    for a, b in zip(points, points[1:]):
+        d = math.hypot(b[0] - a[0], b[-1] - a[-1])
+        if d > 0.5: g = max(g, abs(b[1] - a[1]) / d)
+    return g

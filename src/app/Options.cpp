@@ -22,7 +22,8 @@ bool toDouble(const std::string& s, double& out) {
 std::string usage() {
     return "usage: tarmac [options]\n"
            "  --headless          run without a window, sound or GL at fixed 1/60 s frames\n"
-           "  --scene N           start in scene N (0 intro, 1 menu, 2 MOUNTAIN CITY; default 0)\n"
+           "  --scene N           start in scene N (0 intro, 1 menu, 2 MOUNTAIN CITY, 3 HILL TOWN, 4 LOOP TOWN,\n"
+           "                      5 RACE TRACK; default 0)\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --data-dir DIR      keep the save and screenshots in DIR\n"
            "                      (default $XDG_DATA_HOME/tarmac or ~/.local/share/tarmac)\n"

@@ -124,8 +124,7 @@ TEST_P(MapScene, EachActivitySpawnsTheCarOnALaneAtItsStart) {
     }
 }
 
-const MapSceneEntry Shipped[] = {scenes::MapScenes[0], scenes::MapScenes[2], scenes::MapScenes[3]};
-INSTANTIATE_TEST_SUITE_P(Maps, MapScene, ::testing::ValuesIn(Shipped), caseName);
+INSTANTIATE_TEST_SUITE_P(Maps, MapScene, ::testing::ValuesIn(scenes::MapScenes), caseName);
 
 }  // namespace
 

@@ -109,7 +109,8 @@ TEST_P(WorldEdge, ACarUnderTheGroundIsPutBackOnTheNearestRoadFacingAlongIt) {
     EXPECT_TRUE(log.contains("left the world", "map"));
 }
 
-const MapCase AllMaps[] = {{2, "MOUNTAIN CITY", 600.0f}, {4, "LOOP TOWN", 250.0f}, {5, "RACE TRACK", 600.0f}};
+const MapCase AllMaps[] = {{2, "MOUNTAIN CITY", 600.0f}, {3, "HILL TOWN", 900.0f}, {4, "LOOP TOWN", 250.0f},
+                           {5, "RACE TRACK", 600.0f}};
 INSTANTIATE_TEST_SUITE_P(Maps, WorldEdge, ::testing::ValuesIn(AllMaps), caseName);
 
 }  // namespace
@@ -220,7 +221,7 @@ TEST_P(CarPark, SteeringIntoTwoSpacesCountsTwo) {
 }
 
 // The maps whose selection ticks parking.
-const MapCase ParkingMaps[] = {{2, "MOUNTAIN CITY", 0.0f}, {4, "LOOP TOWN", 0.0f}};
+const MapCase ParkingMaps[] = {{2, "MOUNTAIN CITY", 0.0f}, {3, "HILL TOWN", 0.0f}, {4, "LOOP TOWN", 0.0f}};
 INSTANTIATE_TEST_SUITE_P(Maps, CarPark, ::testing::ValuesIn(ParkingMaps), caseName);
 
 }  // namespace
