@@ -2,11 +2,13 @@
 // map selection, PLAY brings up the loading overlay and the first map loads.
 #include <gtest/gtest.h>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "menus/DriveMenu.h"
 #include "menus/MenuFixture.h"
 #include "scenes/BuildList.h"
+#include "scenes/MapScene.h"
 #include "scenes/MenuScene.h"
 
 namespace {
@@ -65,6 +67,31 @@ TEST_F(MenuFlowTest, IntroMenuDriveAndTheFirstMap) {
         reachedMap = eng.scenes().activeIndex() == 2;
     }
     EXPECT_TRUE(reachedMap);
+}
+
+// PLAY on each map of the selection starts that map, built from its file: the player's car
+// on it and no way back to the menu for a broken map.
+TEST_F(MenuFlowTest, PlayStartsEveryMap) {
+    for (const scenes::MapSceneEntry& m : scenes::MapScenes) {
+        SCOPED_TRACE(m.name);
+        ASSERT_TRUE(eng.scenes().loadAsync(1));
+        eng.runFor(0.5);
+        ASSERT_EQ(eng.scenes().activeIndex(), 1);
+        tap(names::DriveButton);
+        auto* drive = object(names::DriveMenu).getComponent<menus::DriveMenu>();
+        ASSERT_NE(drive, nullptr);
+        for (int i = 0; i < 4 && drive->mapName->text != m.name; ++i) tap(names::NextMapButton, 0.1);
+        ASSERT_EQ(drive->mapName->text, m.name);
+        tap(names::PlayButton, 0.1);
+        for (int f = 0; f < 240 && eng.scenes().activeIndex() != m.scene; ++f) eng.frame(1.0f / 60.0f);
+        ASSERT_EQ(eng.scenes().activeIndex(), m.scene);
+        eng.runFor(0.5);
+        engine::Scene* map = eng.scenes().active();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(eng.scenes().activeIndex(), m.scene) << "the map stays up";
+        EXPECT_NE(map->findWithTag("Player"), nullptr);
+        EXPECT_EQ(map->find(scenes::mapnames::MapError), nullptr) << "the map built from its file";
+    }
 }
 
 }  // namespace
