@@ -65,9 +65,11 @@ struct Frustum {
             if (len > 0.0f) p /= len;
         }
     }
-    bool sphereVisible(const Vec3& c, float r) const {
+    // A box against each plane, by its corner furthest along the plane's normal: tighter
+    // than the box's bounding sphere for the long flat cells of merged scenery.
+    bool boxVisible(const Vec3& c, const Vec3& extents) const {
         for (const auto& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+            if (glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), extents)) return false;
         return true;
     }
 };
@@ -673,7 +675,7 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
         const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(model);
         const Vec3 c = wb.center();
         const float radius = glm::length(wb.extents());
-        if (!frustum.sphereVisible(c, radius)) return;
+        if (!frustum.boxVisible(c, wb.extents())) return;
         const Vec3 d = c - camPos;
         if (drawDistance > 0.0f && glm::length(d) - radius > drawDistance) return;
         const Mesh* drawn = mesh.get();
