@@ -508,6 +508,22 @@ TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
     EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
 }
 
+// Long flat pieces (a merged street of a map cell) are culled by their box: one lying wholly
+// below the view is left out although its bounding sphere reaches into it.
+TEST_F(GlFrame, ALongPlankBesideTheViewIsCulledAndOneAcrossItDrawn) {
+    Object& camObj = scene_->createObject("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clear = Camera::Clear::SolidColour;
+    cam.backgroundColour = Vec4(0, 0, 0, 1);
+    MeshRenderer& plank = quadAt("plank", shapes::box(Vec3(200.0f, 0.2f, 1.0f)), Vec3(0, -30, 20), Vec4(1, 1, 1, 1));
+    frame();
+    EXPECT_EQ(module_->stats().drawCalls, 0);
+    plank.transform().localPosition = Vec3(0, 0, 20);
+    frame();
+    EXPECT_EQ(module_->stats().drawCalls, 1);
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+}
+
 // Measured from the nearest point of the bounds: a long wall reaching past the camera is
 // near however far away its middle lies.
 TEST_F(GlFrame, StandInsAreDrawnFromTheirDistanceOn) {
