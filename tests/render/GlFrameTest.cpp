@@ -847,3 +847,19 @@ TEST_F(GlShadow, TheSunsShadowFallsBehindCastersAtLevelsThatHaveShadows) {
         }
     }
 }
+
+// Casters in the shadow box but beside the view: one whose shadow the sun throws towards the
+// view is drawn into the map, its mirror image on the side the shadows leave by is not.
+TEST_F(GlShadow, CastersWhoseShadowCannotReachTheViewAreLeftOut) {
+    platform::Quality::setLevel(3);
+    Object& ball = scene_->createObject("ball");
+    ball.addComponent<MeshRenderer>(shapes::sphere(1.0f), Material::opaque(Vec4(1, 1, 1, 1)));
+    for (const float z : {-30.0f, 30.0f}) {
+        SCOPED_TRACE("ball at z = " + std::to_string(z));
+        ball.transform().localPosition = Vec3(0, 1, z);
+        frame();
+        const float x = camera_->worldToScreenPoint(ball.transform().position(), W, H).x;
+        EXPECT_TRUE(x < -20.0f || x > float(W) + 20.0f) << "beside the view, at x = " << x;
+        EXPECT_EQ(module_->stats().shadowDrawCalls, z < 0.0f ? 3 : 2);
+    }
+}

@@ -74,6 +74,15 @@ struct Frustum {
     }
 };
 
+// False when a box and everything it shades along `travel` stay outside one of the planes:
+// moving along the light never brings a point nearer to a plane it leaves.
+bool shadowReaches(const Vec4 (&planes)[6], const Vec3& c, const Vec3& extents, const Vec3& travel) {
+    for (const auto& p : planes)
+        if (glm::dot(Vec3(p), travel) <= 0.0f && glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), extents))
+            return false;
+    return true;
+}
+
 // What the graphics quality level (0 fastest .. 5 finest) trims: how far objects are drawn
 // and how many local lights shine per frame. From level 3 up nothing is trimmed.
 struct QualityLimits {
@@ -676,6 +685,7 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
         const Vec3 c = wb.center();
         const float radius = glm::length(wb.extents());
         if (!frustum.boxVisible(c, wb.extents())) return;
+        if (casters && !shadowReaches(shadowReceivers_, c, wb.extents(), sunTravel_)) return;
         const Vec3 d = c - camPos;
         if (drawDistance > 0.0f && glm::length(d) - radius > drawDistance) return;
         const Mesh* drawn = mesh.get();
@@ -727,6 +737,12 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     const ShadowBox box =
         fitShadowBox(viewSliceCorners(glm::inverse(camViewProj), cam->nearClip, cam->farClip, distance), sunDirection_,
                      q.mapSize, ShadowReachTowardsSun);
+    // The view up to the shadowed distance: its own planes, the far one brought in.
+    const Frustum view(camViewProj);
+    std::copy(std::begin(view.planes), std::end(view.planes), std::begin(shadowReceivers_));
+    const Vec3 forward = cam->transform().forward();
+    shadowReceivers_[5] = Vec4(-forward, glm::dot(forward, cam->transform().position()) + distance);
+    sunTravel_ = -sunDirection_;
     shadowItems_.clear();
     gather(*cam, box.viewProj, Pass::ShadowCasters);
     if (!shadowMap_.bindForDrawing(q.mapSize)) return;

@@ -176,6 +176,10 @@ private:
     const Camera* shadowCamera_ = nullptr;
     float shadowDistance_ = 0.0f;
     float shadowStrength_ = 0.0f;  // fades in as the sun rises
+    // While gathering casters: the part of the main view that gets shadows (inward planes)
+    // and the way the sunlight travels. A caster whose shadow can never fall into it is left out.
+    Vec4 shadowReceivers_[6]{};
+    Vec3 sunTravel_{0, -1, 0};
     // The target being drawn into now: a material may not sample it (GL feedback loop).
     const RenderTexture* currentTarget_ = nullptr;
     uint64_t frame_ = 0;
