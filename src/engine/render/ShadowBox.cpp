@@ -8,7 +8,7 @@ namespace engine {
 
 ShadowQuality shadowQualityFor(int level) {
     static const ShadowQuality table[] = {
-        {0, 0.0f, 1}, {0, 0.0f, 1}, {1024, 40.0f, 1}, {1024, 50.0f, 1}, {2048, 60.0f, 3}, {2048, 70.0f, 3},
+        {0, 0.0f, 1}, {0, 0.0f, 1}, {1024, 40.0f, 1}, {1024, 50.0f, 1}, {2048, 60.0f, 2}, {2048, 70.0f, 3},
     };
     return table[std::clamp(level, 0, 5)];
 }

@@ -14,8 +14,9 @@ struct ShadowQuality {
     int filterWidth = 1;     // PCF lookups a side (each lookup filters 2x2 texels)
     bool enabled() const { return mapSize > 0; }
 };
-// Levels 0 and 1 draw no map; 2 and 3 a 1024 map over 40 and 50 m; 4 and 5 a 2048 map
-// over 60 and 70 m, filtered 3x3 (the shadow pass must stay inside the draw-call budget).
+// Levels 0 and 1 draw no map; 2 and 3 a 1024 map over 40 and 50 m, one filtered lookup;
+// 4 and 5 a 2048 map over 60 and 70 m, 2x2 and 3x3 lookups (the distances keep the shadow
+// pass inside the draw-call budget, the lookups are the per-pixel price).
 ShadowQuality shadowQualityFor(int level);
 
 struct ShadowBox {
