@@ -336,6 +336,9 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, cons
             const int cellsZ = std::min(TerrainChunkCells, g.depth - 1 - cz);
             Object& o = scene.createObject("Terrain Chunk", &t);
             auto& r = o.addComponent<engine::MeshRenderer>(terrainChunk(g, cx, cz, cellsX, cellsZ, 1));
+            // The ground takes shadows but throws none: a chunk would cost a shadow draw call
+            // and its slopes only shade themselves, which the sun's angle already does.
+            r.material().castShadows = false;
             // A coarse slope beside a road levelled into it would rise over the road surface.
             if (!flatChunk(g, cx, cz, cellsX, cellsZ) && roadCrosses(net, g, cx, cz, cellsX, cellsZ)) continue;
             r.setLods({{terrainChunk(g, cx, cz, cellsX, cellsZ, 2), 140.0f},
