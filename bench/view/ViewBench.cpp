@@ -1,8 +1,9 @@
-// MOUNTAIN CITY in a real window: the draw calls of a frame (these do not depend on the
-// machine), the main thread's own CPU time per frame (the game, the scene walk and the
-// driver's command work; not the rasteriser's threads) as a share of the 16.7 ms budget of
-// 60 Hz, and the wall time per frame, in the town and on the mountain road, in the chase
-// view and in the car. Without a display it says so and prints nothing else. With
+// MOUNTAIN CITY in a real window: the draw calls of a frame, the sun's shadow pass's among
+// them (these do not depend on the machine), the main thread's own CPU time per frame (the
+// game, the scene walk and the driver's command work; not the rasteriser's threads) as a
+// share of the 16.7 ms budget of 60 Hz, and the wall time per frame, in the town (at
+// quality levels 0, 3 and 5, then the default) and on the mountain road, in the chase view
+// and in the car. Without a display it says so and prints nothing else. With
 // `--capture-dir DIR` it also saves the last frame of each view there, to compare pictures
 // before and after a change to the renderer or the scenery.
 #include <time.h>
@@ -18,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Quality.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -38,6 +40,7 @@ double threadMs() {
 struct View {
     engine::FrameStats wall;
     double mainMs = 0.0;  // mean main-thread CPU per frame
+    double shadowDrawCalls = 0.0;  // mean per frame, the sun's shadow pass (in the draw calls too)
 };
 
 struct WindowRun : bench::HeadlessRun {
@@ -91,8 +94,10 @@ struct WindowRun : bench::HeadlessRun {
             v.wall.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                        renderer->stats().drawCalls, false);
             cpu += threadMs() - c0;
+            v.shadowDrawCalls += renderer->stats().shadowDrawCalls;
         }
         v.mainMs = cpu / n;
+        v.shadowDrawCalls /= n;
         if (!captureDir.empty() && !renderer->capture(captureDir + "/" + name + ".png"))
             std::printf("view: the %s picture could not be saved in %s\n", name, captureDir.c_str());
         return v;
@@ -115,6 +120,7 @@ struct WindowRun : bench::HeadlessRun {
 
 void print(const char* name, const View& v) {
     std::printf("%s_draw_calls: %.0f\n", name, v.wall.meanDrawCalls());
+    std::printf("%s_shadow_draw_calls: %.0f\n", name, v.shadowDrawCalls);
     std::printf("%s_main_thread_ms: %.2f\n", name, v.mainMs);
     std::printf("%s_main_thread_budget_share: %.3f\n", name, v.mainMs / BudgetMs);
     std::printf("%s_frame_ms_median: %.2f\n", name, v.wall.percentileMs(50));
@@ -146,6 +152,17 @@ int main(int argc, char** argv) {
     }
     run.captureDir = captureDir;
     const int frames = 300;
+    // The town chase view at the fastest, the default and the finest quality level.
+    View townAt[3];
+    const int levels[3] = {0, 3, 5};
+    const int level = engine::platform::Quality::level();
+    for (int i = 0; i < 3; ++i) {
+        engine::platform::Quality::setLevel(levels[i]);
+        run.frames(30);
+        townAt[i] = run.measure(frames, ("town_quality" + std::to_string(levels[i])).c_str());
+    }
+    engine::platform::Quality::setLevel(level);
+    run.frames(30);
     const View town = run.measure(frames, "town");
     run.press(engine::Key::C);
     run.frames(30);
@@ -164,6 +181,7 @@ int main(int argc, char** argv) {
     run.frames(30);
     const View mountainCar = run.measure(frames, "mountain_incar");
     if (!inCar) std::printf("view: C did not switch to the in-car view\n");
+    for (int i = 0; i < 3; ++i) print(("town_quality" + std::to_string(levels[i])).c_str(), townAt[i]);
     print("town", town);
     print("town_incar", townCar);
     print("mountain", mountain);

@@ -28,6 +28,8 @@ std::string usage() {
            "  --data-dir DIR      keep the save and screenshots in DIR\n"
            "                      (default $XDG_DATA_HOME/tarmac or ~/.local/share/tarmac)\n"
            "  --fps N             frame rate (headless: frames per game second)\n"
+           "  --quality N         graphics quality 0 (fastest) to 5 (finest) for this run\n"
+           "  --hour H            start the day-and-night clock at hour H (above 0, below 24)\n"
            "  --capture FILE.png  save the window to FILE.png after --seconds and exit\n"
            "  --testbed NAME      run an engine testbed scene\n"
            "  --record FILE       record every input event with its frame number\n"
@@ -74,6 +76,19 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (!toInt(v, o.fps) || o.fps < 1 || o.fps > 1000) {
                 error = "--fps needs a frame rate from 1 to 1000, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--quality") {
+            if (!value(v)) return std::nullopt;
+            if (!toInt(v, o.quality) || o.quality < 0 || o.quality > 5) {
+                error = "--quality needs a level from 0 to 5, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--hour") {
+            if (!value(v)) return std::nullopt;
+            // The stored clock reads 0 as "never set", so midnight itself is out.
+            if (!toDouble(v, o.hour) || o.hour <= 0.0 || o.hour >= 24.0) {
+                error = "--hour needs an hour above 0 and below 24, not '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {

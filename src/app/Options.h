@@ -14,6 +14,8 @@ struct Options {
     int scene = 0;
     double seconds = -1.0;  // <0: run until quit
     int fps = 0;            // 0: display rate (windowed) / 60 (headless)
+    int quality = -1;       // graphics quality 0..5; <0: the stored choice (or the default)
+    double hour = -1.0;     // starts the day-and-night clock at this hour; <0: the stored clock
     std::string dataDir;
     std::string capture;
     std::string testbed;

@@ -122,7 +122,9 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
         engine::log::info("render", times.summary());
         const engine::RenderModule::Stats& st = renderer.stats();
         engine::log::info("render", "last frame: " + std::to_string(st.cameras) + " cameras, " +
-                                        std::to_string(st.drawCalls) + " draw calls, " + std::to_string(st.triangles) +
+                                        std::to_string(st.drawCalls) + " draw calls (" +
+                                        std::to_string(st.shadowDrawCalls) + " for the sun's shadow), " +
+                                        std::to_string(st.triangles) +
                                         " triangles, " + std::to_string(st.uiCommands) + " UI commands");
         if (!opt.capture.empty() && !captured && exitCode == 0) {
             engine::log::warn("app", "the window closed before the capture frame; '" + opt.capture + "' not written");

@@ -14,10 +14,12 @@
 #include "engine/core/Testbed.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Quality.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsModule.h"
 #include "scenes/BuildList.h"
 #include "services/LocalServices.h"
+#include "state/Keys.h"
 #include "state/StoreSetup.h"
 #include "testbeds/Testbeds.h"
 
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
     engine::Prefs& store = engine::prefs();
     state::configureStore(store);
     if (!store.open(dataDir)) engine::log::warn("app", "the save cannot be opened; playing without saving for now");
+    if (opt.quality >= 0) engine::platform::Quality::setLevel(opt.quality);
+    if (opt.hour > 0.0) {
+        // The day-and-night cycle picks its clock up from the store when a map starts.
+        store.setFloat(keys::TimeOfDay, float(opt.hour));
+        store.setFloat(keys::MinutesOfDay, 0.0f);
+    }
 
     if (opt.headless && !opt.capture.empty())
         engine::log::warn("app", "--capture needs a window; it is ignored in a headless run");

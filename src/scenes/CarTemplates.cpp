@@ -150,6 +150,15 @@ void addShadow(engine::Object& car) {
     shadow->addComponent<CarShadow>().Player = car;
 }
 
+// The body and tyres throw the car's shadow: the dozens of parts inside or on them would
+// each cost a draw call in the sun's shadow pass and change nothing on the ground.
+void castShadowFromBodyAndTyres(engine::Object& car) {
+    for (engine::MeshRenderer* r : car.getComponentsInChildren<engine::MeshRenderer>(true)) {
+        const std::string& n = r->object().name;
+        r->material().castShadows = n == "Hull" || n == "Roof" || n == scenes::carpart::Tyre;
+    }
+}
+
 engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int carIndex, const engine::Vec3& position,
                                const engine::Quat& rotation) {
     CarBuildOptions options;
@@ -176,6 +185,7 @@ engine::Object& buildPlayerCar(engine::Scene& scene, const CarSpec& data, int ca
     if (controller) RoadSound::addTo(car, *controller).surfaceOf = surfaceOf;
     addParkingSensor(car, data, controls);
     addShadow(car);
+    castShadowFromBodyAndTyres(car);
     // Dents on the body panels, sparks where it touches.
     auto& damage = car.addComponent<CarDamage>();
     for (const auto& r : model.paint) damage.MeshList.push_back(r);

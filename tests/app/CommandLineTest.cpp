@@ -61,6 +61,23 @@ TEST(CommandLine, HeadlessIntroRunsFirstStartAndMovesOnToTheMenu) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLine, HourStartsTheMapClockAndQualityIsTheRunsLevel) {
+    auto dir = test_support::freshFolder("cli-hour");
+    ProgramRun r = runTarmac({"--headless", "--scene", "2", "--seconds", "1", "--hour", "13.5", "--quality", "5",
+                              "--data-dir", dir.string()},
+                             dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("quality level 5"), std::string::npos) << r.err;
+    ProgramRun dump = runTarmac({"--dump-prefs", "--data-dir", dir.string()}, dir);
+    const size_t at = dump.out.find("TimeOfDay float ");
+    ASSERT_NE(at, std::string::npos) << dump.out;
+    // A second of the map's clock has run on from 13.5 h.
+    const float hour = std::stof(dump.out.substr(at + 16));
+    EXPECT_GE(hour, 13.5f);
+    EXPECT_LT(hour, 13.6f);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
     auto dir = test_support::freshFolder("cli-bad");
     struct Case {
@@ -74,6 +91,10 @@ TEST(CommandLine, BadOptionsAreRefusedWithAClearMessage) {
         {{"--scene"}, 2, "--scene needs a value"},
         {{"--seconds", "-3"}, 2, "--seconds needs a number of seconds"},
         {{"--fps", "0"}, 2, "--fps needs a frame rate"},
+        {{"--quality", "6"}, 2, "--quality needs a level from 0 to 5, not '6'"},
+        {{"--quality", "-1"}, 2, "--quality needs a level"},
+        {{"--hour", "24"}, 2, "--hour needs an hour above 0 and below 24, not '24'"},
+        {{"--hour", "0"}, 2, "--hour needs an hour"},
         {{"--record", "a", "--replay", "b"}, 2, "cannot be used together"},
         {{"--headless", "--scene", "57", "--data-dir", dir.string()}, 4, "scene 57 is not in this build"},
         {{"--headless", "--testbed", "nosuch", "--data-dir", dir.string()}, 2, "no testbed named 'nosuch'"},

@@ -508,6 +508,22 @@ TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
     EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
 }
 
+// Long flat pieces (a merged street of a map cell) are culled by their box: one lying wholly
+// below the view is left out although its bounding sphere reaches into it.
+TEST_F(GlFrame, ALongPlankBesideTheViewIsCulledAndOneAcrossItDrawn) {
+    Object& camObj = scene_->createObject("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.clear = Camera::Clear::SolidColour;
+    cam.backgroundColour = Vec4(0, 0, 0, 1);
+    MeshRenderer& plank = quadAt("plank", shapes::box(Vec3(200.0f, 0.2f, 1.0f)), Vec3(0, -30, 20), Vec4(1, 1, 1, 1));
+    frame();
+    EXPECT_EQ(module_->stats().drawCalls, 0);
+    plank.transform().localPosition = Vec3(0, 0, 20);
+    frame();
+    EXPECT_EQ(module_->stats().drawCalls, 1);
+    EXPECT_TRUE(isColour(at(160, 120), {255, 255, 255}));
+}
+
 // Measured from the nearest point of the bounds: a long wall reaching past the camera is
 // near however far away its middle lies.
 TEST_F(GlFrame, StandInsAreDrawnFromTheirDistanceOn) {
@@ -734,10 +750,13 @@ TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {
         const Vec3 dir = glm::normalize(route->child(v.node + 1)->transform().position() - a);
         eye.transform().setPosition(v.inCar ? a + Vec3(0, 1.2f, 0) : a - dir * 6.0f + Vec3(0, 2.6f, 0));
         eye.transform().lookAt(a + dir * 20.0f + Vec3(0, 1.0f, 0));
+        // The camera's own calls: a whole cell may reach into the sun's shadow box where
+        // none of its pieces does, so the shadow pass is left out of the comparison.
+        auto cameraCalls = [&] { return module_->stats().drawCalls - module_->stats().shadowDrawCalls; };
         const std::vector<uint8_t> merged = draw(true);
-        const int mergedCalls = module_->stats().drawCalls;
+        const int mergedCalls = cameraCalls();
         const std::vector<uint8_t> pieced = draw(false);
-        EXPECT_LT(mergedCalls, module_->stats().drawCalls);
+        EXPECT_LT(mergedCalls, cameraCalls());
         int differing = 0;
         for (size_t i = 0; i + 3 < merged.size(); i += 4) {
             int d = 0;
@@ -745,5 +764,102 @@ TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {
             if (d > 12) ++differing;
         }
         EXPECT_LT(differing, W * H / 200) << differing << " pixels differ";
+    }
+}
+
+// A 6 m tall box on flat ground under a high sun from the -Z side (60 degrees up), a car's
+// blob stand-in beside it, and a screen camera filming it all into a target.
+class GlShadow : public GlFrame {
+protected:
+    void SetUp() override {
+        GlFrame::SetUp();
+        if (!window_) return;
+        levelBefore_ = platform::Quality::level();
+        RenderSettings::of(*scene_).fogMode = RenderSettings::FogMode::Off;
+        Object& sunObj = scene_->createObject("sun");
+        sunObj.transform().setEulerAngles(Vec3(60, 0, 0));
+        sun_ = &sunObj.addComponent<Light>(Light::Type::Directional);
+        Object& ground = scene_->createObject("ground");
+        ground.addComponent<MeshRenderer>(shapes::plane(80.0f, 80.0f), Material::opaque(Vec4(0.8f, 0.8f, 0.8f, 1)));
+        Object& box = scene_->createObject("box");
+        box.transform().localPosition = Vec3(0, 3, 0);
+        box.addComponent<MeshRenderer>(shapes::box(Vec3(2, 6, 2)), Material::opaque(Vec4(0.8f, 0.3f, 0.2f, 1)));
+        Object& car = scene_->createObject("car");
+        car.transform().localPosition = Vec3(6, 0, -6);
+        shapes::addBlobShadow(car, 3.0f, 3.0f, 0.9f);
+        // Seen from the side, high up: both sides of the box show.
+        Object& camObj = scene_->createObject("cam");
+        camObj.transform().localPosition = Vec3(22, 16, 0);
+        camObj.transform().lookAt(Vec3(0, 0, 0));
+        camera_ = &camObj.addComponent<Camera>();
+        Camera& screen = targetCamera(Vec4(0, 0, 0, 1));
+        screen.transform().localPosition = Vec3(0, 20, -20);
+        screen.transform().lookAt(Vec3(0, 0, 0));
+    }
+    void TearDown() override {
+        if (window_) platform::Quality::setLevel(levelBefore_);
+        GlFrame::TearDown();
+    }
+    // Brightness of the ground at a world point.
+    int groundAt(const Vec3& p) const {
+        const Vec3 s = camera_->worldToScreenPoint(p, W, H);
+        const Rgb c = at(int(s.x), int(s.y));
+        return c.r + c.g + c.b;
+    }
+    int levelBefore_ = 3;
+    Light* sun_ = nullptr;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(GlShadow, TheSunsShadowFallsBehindCastersAtLevelsThatHaveShadows) {
+    struct Case {
+        int level;
+        bool night;
+        bool shadows;
+    };
+    const Case cases[] = {{0, false, false}, {1, false, false}, {2, false, true}, {3, false, true},
+                          {4, false, true},  {5, false, true},  {5, true, false}};
+    int plainCalls = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.night ? " at night" : " by day"));
+        platform::Quality::setLevel(c.level);
+        // At night the sun is below the horizon, shining upwards.
+        sun_->transform().setEulerAngles(Vec3(c.night ? -30.0f : 60.0f, 0, 0));
+        frame();
+        frame();
+        const RenderModule::Stats st = module_->stats();
+        const int open = groundAt({12, 0, 10}), far = groundAt({0, 0, 2.5f}), near = groundAt({0, 0, -2.5f});
+        const int blob = groundAt({6, 0, -6});
+        if (c.shadows) {
+            EXPECT_LT(far, open * 3 / 5) << "the ground behind the box, away from the sun, is in its shadow";
+            EXPECT_NEAR(near, open, 12) << "the sunny side is lit, without acne";
+            EXPECT_NEAR(blob, open, 12) << "the blob gives way to the real shadow";
+            // The ground and the box cast, in one call each; only the main camera's view,
+            // never the screen camera's, and the blob is one call fewer.
+            EXPECT_EQ(st.shadowDrawCalls, 2);
+            EXPECT_EQ(st.drawCalls, plainCalls - 1 + 2);
+        } else {
+            EXPECT_NEAR(far, open, 12) << "no shadow";
+            EXPECT_LT(blob, open * 3 / 5) << "the blob stands in for the shadow";
+            EXPECT_EQ(st.shadowDrawCalls, 0);
+            if (plainCalls < 0) plainCalls = st.drawCalls;
+            EXPECT_EQ(st.drawCalls, plainCalls) << "no shadow pass: as many calls as without shadows";
+        }
+    }
+}
+
+// Casters in the shadow box but beside the view: one whose shadow the sun throws towards the
+// view is drawn into the map, its mirror image on the side the shadows leave by is not.
+TEST_F(GlShadow, CastersWhoseShadowCannotReachTheViewAreLeftOut) {
+    platform::Quality::setLevel(3);
+    Object& ball = scene_->createObject("ball");
+    ball.addComponent<MeshRenderer>(shapes::sphere(1.0f), Material::opaque(Vec4(1, 1, 1, 1)));
+    for (const float z : {-30.0f, 30.0f}) {
+        SCOPED_TRACE("ball at z = " + std::to_string(z));
+        ball.transform().localPosition = Vec3(0, 1, z);
+        frame();
+        const float x = camera_->worldToScreenPoint(ball.transform().position(), W, H).x;
+        EXPECT_TRUE(x < -20.0f || x > float(W) + 20.0f) << "beside the view, at x = " << x;
+        EXPECT_EQ(module_->stats().shadowDrawCalls, z < 0.0f ? 3 : 2);
     }
 }

@@ -37,7 +37,7 @@ GlProgram::~GlProgram() {
 }
 
 std::string GlProgram::header() {
-    if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+    if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\nprecision highp sampler2DShadow;\n";
     return "#version 330 core\n";
 }
 

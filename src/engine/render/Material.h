@@ -1,8 +1,8 @@
 #pragma once
 // How a surface looks: main colour (alpha below 1 or `transparent` puts it in the sorted
 // transparent pass, for glass), emission for lamps, unlit for sky-like and UI-like parts,
-// an optional texture or a camera's render target (an in-car screen). Plain values: each
-// MeshRenderer owns its own copy.
+// an optional texture or a camera's render target (an in-car screen), whether it casts the
+// sun's shadow. Plain values: each MeshRenderer owns its own copy.
 #include <memory>
 
 #include "engine/core/MathUtil.h"
@@ -21,17 +21,26 @@ struct Material {
     // Pulls decals (road markings, blob shadows) towards the camera so they never z-fight
     // the surface under them; 0 for ordinary geometry.
     float depthOffset = 0.0f;
+    // Into the sun's shadow map (cars, buildings, trees); off for the ground, which only
+    // receives. Blended, unlit, glowing and decal surfaces never cast (glass lets the sun
+    // through, lamps are small and lit).
+    bool castShadows = true;
+    // A fake shadow (a car's dark blob): drawn only by cameras that get no real shadows.
+    bool shadowStandIn = false;
     std::shared_ptr<Texture> texture;  // multiplied with colour; nullptr: none
     // Sampled instead of `texture` when set, with uvs laid out as for a CPU image (v = 0 at
     // the top). Before any camera has drawn into it the surface shows plain colour.
     std::shared_ptr<RenderTexture> renderTexture;
 
     bool blended() const { return transparent || colour.a < 0.999f; }
+    bool castsShadow() const {
+        return castShadows && !blended() && !unlit && emission == Vec3(0.0f) && depthOffset <= 0.0f && !shadowStandIn;
+    }
     // Draws exactly like the other: such surfaces can share a merged mesh or one instanced call.
     bool looksLike(const Material& o) const {
         return colour == o.colour && emission == o.emission && unlit == o.unlit && transparent == o.transparent &&
                doubleSided == o.doubleSided && fog == o.fog && depthOffset == o.depthOffset && texture == o.texture &&
-               renderTexture == o.renderTexture;
+               renderTexture == o.renderTexture && castShadows == o.castShadows && shadowStandIn == o.shadowStandIn;
     }
 
     static Material opaque(const Vec4& c) { Material m; m.colour = c; return m; }

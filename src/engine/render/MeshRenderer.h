@@ -42,10 +42,17 @@ public:
     // The mesh to draw from `distance` metres away.
     const std::shared_ptr<Mesh>& meshAt(float distance) const;
 
+    // The shape the sun's shadow pass draws in place of `mesh()` (nullptr: mesh() itself).
+    // Renderers whose meshes differ only in their colours share one, so a single instanced
+    // call casts them all.
+    void setShadowMesh(std::shared_ptr<Mesh> mesh) { shadowMesh_ = std::move(mesh); }
+    const std::shared_ptr<Mesh>& shadowMesh() const { return shadowMesh_; }
+
 private:
     std::shared_ptr<Mesh> mesh_;
     Material material_;
     std::vector<Lod> lods_;
+    std::shared_ptr<Mesh> shadowMesh_;
 };
 
 }  // namespace engine

@@ -142,6 +142,7 @@ MeshRenderer& addBlobShadow(Object& parent, float width, float length, float opa
     mat.transparent = true;
     mat.depthOffset = 1.0f;
     mat.texture = blob;
+    mat.shadowStandIn = true;
     return o.addComponent<MeshRenderer>(plane(width, length), mat);
 }
 

@@ -25,7 +25,8 @@ std::shared_ptr<Mesh> plane(float width, float length);
 std::shared_ptr<Mesh> quad(float width, float height);
 
 // A dark, soft-edged transparent quad lying just above the ground under `parent`
-// (a car's shadow). Returns the renderer of the new child object "Shadow".
+// (a car's shadow), a stand-in that hides where the sun's shadow map draws the real one.
+// Returns the renderer of the new child object "Shadow".
 MeshRenderer& addBlobShadow(Object& parent, float width, float length, float opacity = 0.55f,
                             float height = 0.03f);
 

@@ -22,7 +22,8 @@ public:
 
     struct Stats {
         int cameras = 0;
-        int drawCalls = 0;
+        int drawCalls = 0;        // all of them, the shadow pass's included
+        int shadowDrawCalls = 0;  // the sun's shadow map (0: no shadow pass this frame)
         int triangles = 0;
         int uiCommands = 0;
     };

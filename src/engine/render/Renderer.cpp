@@ -29,6 +29,13 @@ constexpr int FloatsPerInstance = 25;  // model matrix 16, normal matrix 9
 constexpr GLuint FirstInstanceAttribute = 4;
 constexpr uint64_t SweepEvery = 120;
 constexpr uint64_t UiImageIdleFrames = 600;
+// The sun casts once it stands this high (the y of the direction towards it) and at full
+// strength from the second height on, so shadows fade in at dawn instead of popping.
+constexpr float MinShadowSunHeight = 0.03f;
+constexpr float FullShadowSunHeight = 0.15f;
+// How far beyond the shadowed area, towards the sun, casters still count: a tall building
+// outside the view throws its shadow into it when the sun is low.
+constexpr float ShadowReachTowardsSun = 250.0f;
 
 void setSurfaceAttributes() {
     const GLsizei stride = FloatsPerVertex * sizeof(float);
@@ -58,12 +65,23 @@ struct Frustum {
             if (len > 0.0f) p /= len;
         }
     }
-    bool sphereVisible(const Vec3& c, float r) const {
+    // A box against each plane, by its corner furthest along the plane's normal: tighter
+    // than the box's bounding sphere for the long flat cells of merged scenery.
+    bool boxVisible(const Vec3& c, const Vec3& extents) const {
         for (const auto& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+            if (glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), extents)) return false;
         return true;
     }
 };
+
+// False when a box and everything it shades along `travel` stay outside one of the planes:
+// moving along the light never brings a point nearer to a plane it leaves.
+bool shadowReaches(const Vec4 (&planes)[6], const Vec3& c, const Vec3& extents, const Vec3& travel) {
+    for (const auto& p : planes)
+        if (glm::dot(Vec3(p), travel) <= 0.0f && glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), extents))
+            return false;
+    return true;
+}
 
 // What the graphics quality level (0 fastest .. 5 finest) trims: how far objects are drawn
 // and how many local lights shine per frame. From level 3 up nothing is trimmed.
@@ -98,13 +116,18 @@ bool Renderer::init() {
     if (!surface_.build("surface", shaders::SurfaceVertex, shaders::SurfaceFragment)) return false;
     if (!sky_.build("sky", shaders::SkyVertex, shaders::SkyFragment)) return false;
     if (!ui_.build("ui", shaders::UiVertex, shaders::UiFragment)) return false;
+    if (!shadow_.build("shadow", shaders::ShadowVertex, shaders::ShadowFragment)) return false;
+    shadowViewProj_ = shadow_.uniform("uViewProj");
     const GlProgram& s = surface_;
     su_ = {s.uniform("uViewProj"), s.uniform("uColour"),
            s.uniform("uEmission"), s.uniform("uUnlit"), s.uniform("uUseTexture"), s.uniform("uUseFog"),
            s.uniform("uTexture"), s.uniform("uAmbient"), s.uniform("uSunDirection"), s.uniform("uSunColour"),
            s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
            s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour"),
-           s.uniform("uFlipV")};
+           s.uniform("uFlipV"), s.uniform("uShadowMap"), s.uniform("uShadowMatrix"), s.uniform("uShadow"),
+           s.uniform("uShadowBias"), s.uniform("uShadowFilter")};
+    surface_.use();
+    glUniform1i(su_.shadowMap, 1);  // texture unit 1: unit 0 is the material's
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
            sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
            sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure")};
@@ -181,6 +204,8 @@ void Renderer::release() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     targets_.clear();
+    shadowMap_.release();
+    shadowCamera_ = nullptr;
     GLuint textures[2] = {whiteTexture_, particleTexture_};
     glDeleteTextures(2, textures);
     GLuint vaos[3] = {emptyVao_, particleVao_, uiVao_};
@@ -439,6 +464,7 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
             sunColour_ = l->colour * l->intensity;
             break;
         }
+    drawShadowPass(scene, width, height);
 
     // Render targets first so the window's cameras (and the UI) can show them this frame;
     // then by depth. Insertion sort: a handful of cameras, and no allocation.
@@ -490,6 +516,20 @@ void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
     glUniform4f(su_.fog, mode, env.fogStart, env.fogEnd, env.fogDensity);
     glUniform3fv(su_.fogColour, 1, glm::value_ptr(env.fogColour));
     glUniform1i(su_.texture, 0);
+
+    const bool shadows = &cam == shadowCamera_;
+    glUniform4f(su_.shadow, shadows ? shadowStrength_ : 0.0f, 1.0f / float(std::max(shadowMap_.size(), 1)),
+                shadowDistance_ * 0.8f, shadowDistance_);
+    if (shadows) {
+        // Clip space of the box to the map's 0..1 texture and depth range.
+        const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowBox_.viewProj;
+        glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
+        glUniform2f(su_.shadowBias, shadowBox_.texel * 1.5f, shadowBox_.texel / shadowBox_.depthRange);
+        glUniform1i(su_.shadowFilter, shadowQuality_.filterWidth);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     // The local lights nearest this camera.
     localLights_.clear();
@@ -584,51 +624,9 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     case Camera::Clear::Nothing: break;
     }
 
-    // Visible items of this camera.
     opaque_.clear();
     transparent_.clear();
-    const Frustum frustum(viewProj_);
-    const Vec3 camPos = cam.transform().position();
-    const QualityLimits limits = limitsFor(platform::Quality::level());
-    auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o,
-                        const MeshRenderer* lodSource = nullptr) {
-        if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
-        GpuMesh* g = gpuMesh(mesh);
-        if (!g) return;
-        const Mat4 model = o.transform().localToWorld();
-        // Culling uses the bounds of the vertices as uploaded, so a mesh whose bounds were
-        // never recalculated is still culled right.
-        const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(model);
-        const Vec3 c = wb.center();
-        const float radius = glm::length(wb.extents());
-        if (!frustum.sphereVisible(c, radius)) return;
-        const Vec3 d = c - camPos;
-        if (limits.drawDistance > 0.0f && glm::length(d) - radius > limits.drawDistance) return;
-        const Mesh* drawn = mesh.get();
-        uint32_t slot = uint32_t(g - meshSlots_.data());  // an index: uploading a LOD may move the slots
-        if (lodSource && !lodSource->lods().empty()) {
-            const float nearest = glm::length(glm::max(glm::abs(d) - wb.extents(), Vec3(0.0f)));
-            const std::shared_ptr<Mesh>& lod = lodSource->meshAt(nearest);
-            if (lod.get() != drawn && lod->indices.empty()) return;
-            if (lod.get() != drawn)
-                if (const GpuMesh* lg = gpuMesh(lod)) {
-                    slot = uint32_t(lg - meshSlots_.data());
-                    drawn = lod.get();
-                }
-        }
-        Item it{drawn, &mat, model, glm::dot(d, d), slot, 0, nullptr};
-        (mat.blended() ? transparent_ : opaque_).push_back(it);
-    };
-    for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object(), mr);
-    for (TextMesh3D* t : texts_) {
-        if (t->drawDistance > 0.0f && glm::length(t->transform().position() - camPos) > t->drawDistance) continue;
-        consider(t->mesh(), t->material(), t->object());
-    }
-    for (ParticleEmitter* e : emitters_) {
-        if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;
-        const Vec3 d = e->transform().position() - camPos;
-        transparent_.push_back({nullptr, &particleMaterial(), Mat4(1.0f), glm::dot(d, d), 0, 1, e});
-    }
+    gather(cam, viewProj_, &cam == shadowCamera_ ? Pass::CameraWithShadows : Pass::Camera);
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.gpu < b.gpu;
@@ -644,8 +642,8 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
     glActiveTexture(GL_TEXTURE0);
     instances_.clear();
-    planDraws(opaque_, true, opaqueDraws_);
-    planDraws(transparent_, false, transparentDraws_);
+    planDraws(opaque_, Grouping::ByLook, opaqueDraws_);
+    planDraws(transparent_, Grouping::Neighbours, transparentDraws_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
     for (const Draw& d : opaqueDraws_) drawInstances(opaque_[d.item], d);
@@ -665,6 +663,125 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     return true;
+}
+
+void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
+    const Frustum frustum(cullViewProj);
+    const Vec3 camPos = cam.transform().position();
+    const QualityLimits limits = limitsFor(platform::Quality::level());
+    const bool casters = pass == Pass::ShadowCasters;
+    // Beyond the draw distance nothing is seen, but its shadow may still fall into view.
+    const float drawDistance = casters ? 0.0f : limits.drawDistance;
+    auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o,
+                        const MeshRenderer* lodSource = nullptr) {
+        if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
+        if (casters ? !mat.castsShadow() : pass == Pass::CameraWithShadows && mat.shadowStandIn) return;
+        GpuMesh* g = gpuMesh(mesh);
+        if (!g) return;
+        const Mat4 model = o.transform().localToWorld();
+        // Culling uses the bounds of the vertices as uploaded, so a mesh whose bounds were
+        // never recalculated is still culled right.
+        const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(model);
+        const Vec3 c = wb.center();
+        const float radius = glm::length(wb.extents());
+        if (!frustum.boxVisible(c, wb.extents())) return;
+        if (casters && !shadowReaches(shadowReceivers_, c, wb.extents(), sunTravel_)) return;
+        const Vec3 d = c - camPos;
+        if (drawDistance > 0.0f && glm::length(d) - radius > drawDistance) return;
+        const Mesh* drawn = mesh.get();
+        uint32_t slot = uint32_t(g - meshSlots_.data());  // an index: uploading a LOD may move the slots
+        if (lodSource && !lodSource->lods().empty()) {
+            const float nearest = glm::length(glm::max(glm::abs(d) - wb.extents(), Vec3(0.0f)));
+            const std::shared_ptr<Mesh>& lod = lodSource->meshAt(nearest);
+            if (lod.get() != drawn && lod->indices.empty()) return;
+            if (lod.get() != drawn)
+                if (const GpuMesh* lg = gpuMesh(lod)) {
+                    slot = uint32_t(lg - meshSlots_.data());
+                    drawn = lod.get();
+                }
+        }
+        if (casters && drawn == mesh.get() && lodSource && lodSource->shadowMesh())
+            if (const GpuMesh* sg = gpuMesh(lodSource->shadowMesh())) {
+                slot = uint32_t(sg - meshSlots_.data());
+                drawn = lodSource->shadowMesh().get();
+            }
+        Item it{drawn, &mat, model, glm::dot(d, d), slot, 0, nullptr};
+        (casters ? shadowItems_ : mat.blended() ? transparent_ : opaque_).push_back(it);
+    };
+    for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object(), mr);
+    for (TextMesh3D* t : texts_) {
+        if (t->drawDistance > 0.0f && glm::length(t->transform().position() - camPos) > t->drawDistance) continue;
+        consider(t->mesh(), t->material(), t->object());
+    }
+    if (casters) return;
+    for (ParticleEmitter* e : emitters_) {
+        if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;
+        const Vec3 d = e->transform().position() - camPos;
+        transparent_.push_back({nullptr, &particleMaterial(), Mat4(1.0f), glm::dot(d, d), 0, 1, e});
+    }
+}
+
+void Renderer::drawShadowPass(Scene& scene, int width, int height) {
+    shadowCamera_ = nullptr;
+    const ShadowQuality q = shadowQualityFor(platform::Quality::level());
+    // At night (or without a sun) nothing casts and the fake shadows stay.
+    if (!q.enabled() || sunDirection_.y < MinShadowSunHeight || std::max({sunColour_.r, sunColour_.g, sunColour_.b}) <= 0.0f) return;
+    // Only the main view: the map, mirror and in-car screens keep their fake shadows.
+    Camera* cam = Camera::main(scene);
+    if (!cam || cam->targetTexture || std::find(cameras_.begin(), cameras_.end(), cam) == cameras_.end()) return;
+    const int vw = int(std::lround(cam->viewport.w * float(width)));
+    const int vh = int(std::lround(cam->viewport.h * float(height)));
+    if (vw <= 0 || vh <= 0) return;
+    const Mat4 camViewProj = cam->viewProjection(float(vw) / float(vh));
+    const float distance = std::min(q.distance, cam->farClip);
+    const ShadowBox box =
+        fitShadowBox(viewSliceCorners(glm::inverse(camViewProj), cam->nearClip, cam->farClip, distance), sunDirection_,
+                     q.mapSize, ShadowReachTowardsSun);
+    // The view up to the shadowed distance: its own planes, the far one brought in.
+    const Frustum view(camViewProj);
+    std::copy(std::begin(view.planes), std::end(view.planes), std::begin(shadowReceivers_));
+    const Vec3 forward = cam->transform().forward();
+    shadowReceivers_[5] = Vec4(-forward, glm::dot(forward, cam->transform().position()) + distance);
+    sunTravel_ = -sunDirection_;
+    shadowItems_.clear();
+    gather(*cam, box.viewProj, Pass::ShadowCasters);
+    if (!shadowMap_.bindForDrawing(q.mapSize)) return;
+
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    // Both faces: thin parts (leaves, signs, a car's roof) cast whichever side faces the sun.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    shadow_.use();
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(box.viewProj));
+    instances_.clear();
+    planDraws(shadowItems_, Grouping::ByMesh, shadowDraws_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    for (const Draw& d : shadowDraws_) {
+        const GpuMesh& g = meshSlots_[shadowItems_[d.item].gpu];
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        setInstanceAttributes(d.first);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(d.count));
+        ++stats.drawCalls;
+        ++stats.shadowDrawCalls;
+        stats.triangles += g.indexCount / 3 * int(d.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    shadowCamera_ = cam;
+    shadowBox_ = box;
+    shadowQuality_ = q;
+    shadowDistance_ = distance;
+    shadowStrength_ = glm::smoothstep(MinShadowSunHeight, FullShadowSunHeight, sunDirection_.y);
 }
 
 void Renderer::applyMaterial(const Material& m) {
@@ -709,15 +826,16 @@ void Renderer::setInstanceAttributes(uint32_t firstInstance) {
                               reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
 }
 
-void Renderer::planDraws(const std::vector<Item>& items, bool group, std::vector<Draw>& out) {
+void Renderer::planDraws(const std::vector<Item>& items, Grouping grouping, std::vector<Draw>& out) {
     out.clear();
     groupOf_.assign(items.size(), -1);
     slotFirst_.assign(meshSlots_.size(), -1);
     nextSameSlot_.clear();
     auto mirrored = [](const Item& it) { return glm::determinant(glm::mat3(it.model)) < 0.0f; };
+    const bool group = grouping != Grouping::Neighbours;
     auto same = [&](const Item& a, const Item& b) {
-        return a.gpu == b.gpu && a.kind == 0 && b.kind == 0 && mirrored(a) == mirrored(b) &&
-               a.material->looksLike(*b.material);
+        if (a.gpu != b.gpu || a.kind != 0 || b.kind != 0) return false;
+        return grouping == Grouping::ByMesh || (mirrored(a) == mirrored(b) && a.material->looksLike(*b.material));
     };
     // Each item joins the first draw of its mesh and look, or starts one; the draws keep the
     // order of their first (nearest) item.

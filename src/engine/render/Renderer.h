@@ -11,6 +11,8 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/ShadowBox.h"
+#include "engine/render/ShadowMap.h"
 
 namespace engine {
 
@@ -79,6 +81,16 @@ private:
 
     // This frame's drawables from the scene's render list.
     void collect(Scene& scene);
+    // What a gathering of drawables is for: a camera's own pass (with the sun's shadows,
+    // which hide the fake ones, or without), or the casters of the sun's shadow map.
+    enum class Pass { Camera, CameraWithShadows, ShadowCasters };
+    // The camera's drawables inside the clip volume of `cullViewProj` (its own, or the
+    // shadow box's), levels of detail picked by distance to the camera: into opaque_ and
+    // transparent_, or shadowItems_ for the casters.
+    void gather(const Camera& cam, const Mat4& cullViewProj, Pass pass);
+    // The sun's depth from the main camera's surroundings, when the quality level has
+    // shadows and the sun is up; sets shadowCamera_ when it drew.
+    void drawShadowPass(Scene& scene, int width, int height);
     // False when nothing was drawn (a target that cannot be built, an empty viewport).
     bool drawCamera(Camera& cam, const RenderSettings& env, int width, int height);
     // A UI image showing a target's colour texture: marks it shown; false while it is stale.
@@ -91,10 +103,12 @@ private:
         uint32_t first;  // first instance in the instance buffer
         uint32_t count;  // 0: a particle system, drawn by itself
     };
-    // Orders a pass's items into draw calls, with their instance data appended; `group`
-    // gathers equal items from anywhere in the list (opaque), otherwise only neighbours
-    // (blended surfaces keep their back-to-front order).
-    void planDraws(const std::vector<Item>& items, bool group, std::vector<Draw>& out);
+    // How items join draw calls: only with equal neighbours (blended surfaces keep their
+    // back-to-front order), with equal-looking items from anywhere (opaque), or with any
+    // item of the same mesh (depth only: the look does not matter).
+    enum class Grouping { Neighbours, ByLook, ByMesh };
+    // Orders a pass's items into draw calls, with their instance data appended.
+    void planDraws(const std::vector<Item>& items, Grouping grouping, std::vector<Draw>& out);
     void drawInstances(const Item& item, const Draw& d);
     void setInstanceAttributes(uint32_t firstInstance);
     void drawParticles(const Item& item);
@@ -107,11 +121,13 @@ private:
     bool bindTarget(const std::shared_ptr<RenderTexture>& rt);
     void sweep();
 
-    GlProgram surface_, sky_, ui_;
+    GlProgram surface_, sky_, ui_, shadow_;
     struct SurfaceUniforms {
         int viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
-            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV;
+            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV,
+            shadowMap, shadowMatrix, shadow, shadowBias, shadowFilter;
     } su_{};
+    int shadowViewProj_ = -1;
     struct SkyUniforms {
         int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure;
     } sk_{};
@@ -137,6 +153,8 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Item> opaque_, transparent_;
     std::vector<Draw> opaqueDraws_, transparentDraws_;
+    std::vector<Item> shadowItems_;
+    std::vector<Draw> shadowDraws_;
     std::vector<float> instances_;        // per instance: model 16 floats, normal matrix 9
     std::vector<int32_t> groupOf_;        // item -> draw, while planning
     std::vector<int32_t> slotFirst_;      // mesh slot -> first draw using it, while planning
@@ -151,6 +169,17 @@ private:
     Vec3 sunColour_{0.0f};
     Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     Mat4 viewProj_{1.0f};
+    // This frame's shadow map and the one camera it was drawn for (nullptr: none drawn).
+    ShadowMap shadowMap_;
+    ShadowBox shadowBox_;
+    ShadowQuality shadowQuality_;
+    const Camera* shadowCamera_ = nullptr;
+    float shadowDistance_ = 0.0f;
+    float shadowStrength_ = 0.0f;  // fades in as the sun rises
+    // While gathering casters: the part of the main view that gets shadows (inward planes)
+    // and the way the sunlight travels. A caster whose shadow can never fall into it is left out.
+    Vec4 shadowReceivers_[6]{};
+    Vec3 sunTravel_{0, -1, 0};
     // The target being drawn into now: a material may not sample it (GL feedback loop).
     const RenderTexture* currentTarget_ = nullptr;
     uint64_t frame_ = 0;

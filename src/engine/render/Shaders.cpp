@@ -2,8 +2,9 @@
 
 namespace engine::shaders {
 
-// Meshes, text and particles. Lambert from the sun and up to eight local lights per pixel,
-// ambient, emission and distance fog; world-space lighting.
+// Meshes, text and particles. Lambert from the sun (blocked where the sun's shadow map
+// says so) and up to eight local lights per pixel, ambient, emission and distance fog;
+// world-space lighting.
 const char* const SurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -56,6 +57,30 @@ uniform vec4 uLightColour[8];    // rgb * intensity, w = cos of the cone's half 
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;               // mode (0 off, 1 linear, 2 exp), start, end, density
 uniform vec3 uFogColour;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;      // world -> shadow map: x, y and depth in 0..1
+uniform vec4 uShadow;            // strength (0: no shadows), texel in uv, fade start, end (metres from the camera)
+uniform vec2 uShadowBias;        // normal offset (metres), depth bias (map depth units)
+uniform int uShadowFilter;       // PCF lookups a side
+// How much of the sun reaches this point: 1 lit, 0 in shadow.
+float sunVisibility(vec3 n, float facing) {
+    float dist = length(vWorld - uCameraPosition);
+    if (uShadow.x <= 0.0 || dist >= uShadow.w) return 1.0;
+    // Lifted off the surface along its normal, more where the sun grazes it: no acne.
+    vec3 p = vWorld + n * (uShadowBias.x * (2.0 - facing));
+    vec3 s = (uShadowMatrix * vec4(p, 1.0)).xyz;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    float ref = s.z - uShadowBias.y;
+    float centre = float(uShadowFilter - 1) * 0.5;
+    float lit = 0.0;
+    for (int y = 0; y < uShadowFilter; ++y)
+        for (int x = 0; x < uShadowFilter; ++x)
+            lit += texture(uShadowMap, vec3(s.xy + (vec2(float(x), float(y)) - centre) * uShadow.y, ref));
+    lit /= float(uShadowFilter * uShadowFilter);
+    // Faded out towards the far edge of the shadowed distance, so no line shows there.
+    float fade = clamp((uShadow.w - dist) / max(uShadow.w - uShadow.z, 1e-3), 0.0, 1.0);
+    return mix(1.0, lit, uShadow.x * fade);
+}
 void main() {
     vec4 albedo = uColour * vColour;
     if (uUseTexture != 0) albedo *= texture(uTexture, uFlipV != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
@@ -65,7 +90,9 @@ void main() {
     }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColour * max(dot(n, uSunDirection), 0.0);
+    float facing = dot(n, uSunDirection);
+    vec3 light = uAmbient;
+    if (facing > 0.0) light += uSunColour * facing * sunVisibility(n, facing);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float d = length(toLight);
@@ -89,6 +116,23 @@ void main() {
     }
     fragColour = vec4(lit, albedo.a);
 }
+)";
+
+// The sun's shadow map: depth only, from the same vertex and instance data as the surfaces.
+const char* const ShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+    gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const ShadowFragment = R"(
+void main() {}
 )";
 
 // A full-screen triangle at the far plane; each pixel looks up its view direction.

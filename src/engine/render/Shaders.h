@@ -4,6 +4,8 @@ namespace engine::shaders {
 
 extern const char* const SurfaceVertex;
 extern const char* const SurfaceFragment;
+extern const char* const ShadowVertex;
+extern const char* const ShadowFragment;
 extern const char* const SkyVertex;
 extern const char* const SkyFragment;
 extern const char* const UiVertex;

@@ -409,6 +409,9 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, cons
             const int cellsZ = std::min(TerrainChunkCells, g.depth - 1 - cz);
             Object& o = scene.createObject("Terrain Chunk", &t);
             auto& r = o.addComponent<engine::MeshRenderer>(terrainChunk(g, roadCells, cx, cz, cellsX, cellsZ, 2, false));
+            // The ground takes shadows but throws none: a chunk would cost a shadow draw call
+            // and its slopes only shade themselves, which the sun's angle already does.
+            r.material().castShadows = false;
             std::vector<engine::MeshRenderer::Lod> lods;
             size_t triangles = r.mesh()->indices.size();
             for (const auto& [step, from] : {std::pair{2, 140.0f}, std::pair{4, 320.0f}}) {

@@ -62,7 +62,9 @@ dashboard::InCarGPS* addInCarScreen(engine::Object& car, std::shared_ptr<engine:
     engine::Object& bezel = screen.createChild("Bezel");
     bezel.transform().localPosition = {0.0f, 0.0f, 0.011f};
     bezel.addComponent<engine::MeshRenderer>(engine::shapes::box({ScreenWidth + 0.02f, ScreenHeight + 0.02f, 0.02f}),
-                                             Material::opaque({0.05f, 0.05f, 0.055f, 1.0f}));
+                                             Material::opaque({0.05f, 0.05f, 0.055f, 1.0f}))
+        .material()
+        .castShadows = false;  // inside the car: the body casts its shadow
 
     engine::Object& display = screen.createChild("Display");
     auto& renderer = display.addComponent<engine::MeshRenderer>(displayMesh(), image(map));

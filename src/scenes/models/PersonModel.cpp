@@ -82,12 +82,20 @@ const LookMeshes& meshesFor(int look) {
     return *slot;
 }
 
+// Every look has the same shape: one look's meshes cast the shadows of all, so the sun's
+// shadow pass draws all pedestrians' torsos (arms, legs) in one call.
+std::shared_ptr<engine::Mesh> shadowShape(const std::shared_ptr<engine::Mesh>& mesh, const LookMeshes& m) {
+    const LookMeshes& shape = meshesFor(0);
+    return mesh == m.torso ? shape.torso : mesh == m.arm ? shape.arm : shape.leg;
+}
+
 engine::Object& part(engine::Object& parent, const char* name, const Vec3& at, const std::shared_ptr<engine::Mesh>& mesh,
                      const LookMeshes& m, float drawDistance) {
     engine::Object& o = parent.createChild(name);
     o.transform().localPosition = at;
     auto& r = o.addComponent<engine::MeshRenderer>(mesh);
     r.setLods({{m.none, drawDistance}});
+    r.setShadowMesh(shadowShape(mesh, m));
     return o;
 }
 
@@ -100,6 +108,7 @@ PersonModel buildPersonModel(engine::Object& parent, int look) {
     engine::Object& body = model.createChild("Body");
     auto& torso = body.addComponent<engine::MeshRenderer>(m.torso);
     torso.setLods({{m.none, BodyDrawDistance}});
+    torso.setShadowMesh(shadowShape(m.torso, m));
     out.model = model;
     out.body = body;
     out.armLeft = part(body, "Arm L", {-0.26f, ShoulderHeight, 0.0f}, m.arm, m, LimbDrawDistance);
