@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+class Object;
 
 class Camera : public Component {
 public:
@@ -49,6 +53,11 @@ public:
     // With a target: draws one frame in this many and the target shows its last picture in
     // between (a slow map screen needs no redraw every frame). 1: every frame.
     int refreshEvery = 1;
+    // Objects this camera leaves out, each with everything under it: a map's view of the
+    // player's own car, which the map's marker covers anyway, costs a draw call per part.
+    std::vector<Ref<Object>> hiddenObjects;
+    // Whether `o` is one of those or lies under one.
+    bool hides(const Object& o) const;
 
     void setCustomProjection(const Mat4& m) { custom_ = m; }
     void resetProjection() { custom_.reset(); }

@@ -672,10 +672,12 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
     const bool casters = pass == Pass::ShadowCasters;
     // Beyond the draw distance nothing is seen, but its shadow may still fall into view.
     const float drawDistance = casters ? 0.0f : limits.drawDistance;
+    const bool hiding = !cam.hiddenObjects.empty();
     auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o,
                         const MeshRenderer* lodSource = nullptr) {
         if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
         if (casters ? !mat.castsShadow() : pass == Pass::CameraWithShadows && mat.shadowStandIn) return;
+        if (hiding && cam.hides(o)) return;
         GpuMesh* g = gpuMesh(mesh);
         if (!g) return;
         const Mat4 model = o.transform().localToWorld();
@@ -716,6 +718,7 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
     if (casters) return;
     for (ParticleEmitter* e : emitters_) {
         if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;
+        if (hiding && cam.hides(e->object())) continue;
         const Vec3 d = e->transform().position() - camPos;
         transparent_.push_back({nullptr, &particleMaterial(), Mat4(1.0f), glm::dot(d, d), 0, 1, e});
     }
