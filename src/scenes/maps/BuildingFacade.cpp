@@ -224,6 +224,16 @@ FacadePlan planFacade(const BuildingData& b, float rise, const RoadNetwork& net,
     return plan;
 }
 
+int64_t facadeTriangles(const BuildingData& b) {
+    // Windows start above the plinth a slope gives, so only the building's own height counts.
+    const int64_t storeys = int64_t(std::clamp(b.height, 1.0f, 1000.0f) / Storey) + 1;
+    int64_t perStorey = 0;  // windows round the building, each a frame, a pane and a lit pane
+    for (float width : {b.size.x, b.size.y}) perStorey += 2 * int64_t(columns(std::max(width, 0.0f) * 0.5f).size());
+    // The body, ledges, and the roof's cornice, parapet and boxes; a shop front's panes are
+    // fewer than the windows of the ground floor it replaces, plus its awning and sign.
+    return 12 + storeys * (12 + perStorey * 6) + 4 * 16 + 12 * 8;
+}
+
 void facadeMesh(const BuildingData& b, const FacadePlan& plan, MeshBuilder& body, MeshBuilder& lit) {
     const Vec4 wall(b.colour, 1.0f);
     const Vec4 frame = shade(wall, 0.55f, Vec3(0.42f));

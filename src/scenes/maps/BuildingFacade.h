@@ -5,6 +5,7 @@
 // pitched roof. Geometry only (vertex colours), so the town still merges into a few meshes;
 // the windows lit after dark go to a mesh of their own that the night switches on.
 #include <array>
+#include <cstdint>
 
 #include "scenes/maps/MapData.h"
 #include "scenes/models/MeshBuilder.h"
@@ -27,6 +28,10 @@ struct FacadePlan {
 
 // `rise`: how much higher the highest corner of the footprint stands than the lowest.
 FacadePlan planFacade(const BuildingData& b, float rise, const RoadNetwork& net, unsigned seed);
+
+// At most how many triangles facadeMesh makes of the building (both meshes): the map's
+// limits count buildings by it, so a file of huge buildings is refused, not built.
+int64_t facadeTriangles(const BuildingData& b);
 
 // Adds the building's walls, windows, doors, shop fronts and roof to `body` and its lit
 // windows to `lit`, both in the building's own frame (origin under the footprint's centre).
