@@ -26,7 +26,6 @@ const Vec4 Glass{0.24f, 0.31f, 0.40f, 1.0f};
 const Vec4 ShopGlass{0.42f, 0.54f, 0.60f, 1.0f};
 const Vec4 ShopFrame{0.22f, 0.22f, 0.23f, 1.0f};
 const Vec4 DoorWood{0.32f, 0.21f, 0.14f, 1.0f};
-const Vec4 RoofFelt{0.30f, 0.30f, 0.31f, 1.0f};
 const Vec4 RoofBox{0.62f, 0.62f, 0.60f, 1.0f};
 const Vec4 Lit{1.0f, 0.86f, 0.56f, 1.0f};
 const Vec4 Awnings[] = {{0.72f, 0.16f, 0.14f, 1.0f}, {0.16f, 0.42f, 0.26f, 1.0f}, {0.18f, 0.30f, 0.55f, 1.0f},
@@ -158,7 +157,7 @@ void flatRoof(MeshBuilder& body, const BuildingData& b, float top, const Vec4& w
     const float hx = b.size.x * 0.5f, hz = b.size.y * 0.5f;
     body.setColour(shade(wall, 0.7f, Vec3(0.08f)));  // the cornice
     body.box({0.0f, top - 0.35f, 0.0f}, {b.size.x + 0.5f, 0.4f, b.size.y + 0.5f});
-    body.setColour(RoofFelt);
+    body.setColour(shade(wall, 0.55f));  // the wall's own hue, so the GPS still tells blocks apart
     body.flatQuad({-hx, top + 0.02f, -hz}, {hx, top + 0.02f, -hz}, {hx, top + 0.02f, hz}, {-hx, top + 0.02f, hz}, Up);
     // A low parapet round the edge.
     body.setColour(shade(wall, 0.8f));
