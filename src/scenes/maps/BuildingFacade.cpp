@@ -27,7 +27,6 @@ const Vec4 ShopGlass{0.42f, 0.54f, 0.60f, 1.0f};
 const Vec4 ShopFrame{0.22f, 0.22f, 0.23f, 1.0f};
 const Vec4 DoorWood{0.32f, 0.21f, 0.14f, 1.0f};
 const Vec4 RoofBox{0.62f, 0.62f, 0.60f, 1.0f};
-const Vec4 Lit{1.0f, 0.86f, 0.56f, 1.0f};
 const Vec4 Awnings[] = {{0.72f, 0.16f, 0.14f, 1.0f}, {0.16f, 0.42f, 0.26f, 1.0f}, {0.18f, 0.30f, 0.55f, 1.0f},
                         {0.85f, 0.55f, 0.15f, 1.0f}, {0.45f, 0.20f, 0.40f, 1.0f}};
 const Vec4 RoofTiles[] = {{0.60f, 0.27f, 0.19f, 1.0f}, {0.33f, 0.34f, 0.38f, 1.0f}, {0.46f, 0.31f, 0.22f, 1.0f}};

@@ -16,7 +16,7 @@ struct StreetPropSpot {
     enum class Kind { Bench, Bin, BusStop, Lamp };
     Kind kind = Kind::Bench;
     Vec2 position{0.0f};
-    float yaw = 0.0f;  // its own +Z faces the road
+    float yaw = 0.0f;  // its own +Z faces the road (a bench sits turned round, its back to the traffic)
 };
 
 // The footprint: half extents in the prop's own frame (x along the kerb, z across it).
