@@ -78,7 +78,7 @@ TEST(CarData, BrokenFieldsAreReportedByPathAndGiveNoCatalogue) {
          "cars.json: /cars/0/drive/type: \"AllWheelDrive\" is not one of FrontWheelDrive, RearWheelDrive, "
          "FourWheelDrive"},
         {"/cars/6/look/style", "truck", false,
-         "cars.json: /cars/6/look/style: \"truck\" is not one of sedan, coupe, supercar, suv"},
+         "cars.json: /cars/6/look/style: \"truck\" is not one of sedan, hatchback, coupe, supercar, hypercar, roadster, wagon, suv, pickup"},
         {"/cars/5/drive/gears", 2.5, false, "cars.json: /cars/5/drive/gears: expected a whole number"},
         {"/cars/5/drive/gears", 0, false, "cars.json: /cars/5/drive/gears: 0 is out of range (1 to 12)"},
         {"/cars/2/centreOfMass", json::array({0, 1}), false,

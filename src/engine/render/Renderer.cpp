@@ -104,7 +104,7 @@ bool Renderer::init() {
            s.uniform("uTexture"), s.uniform("uAmbient"), s.uniform("uSunDirection"), s.uniform("uSunColour"),
            s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
            s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour"),
-           s.uniform("uFlipV")};
+           s.uniform("uFlipV"), s.uniform("uGloss")};
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
            sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
            sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure")};
@@ -670,6 +670,7 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
 void Renderer::applyMaterial(const Material& m) {
     glUniform4fv(su_.colour, 1, glm::value_ptr(m.colour));
     glUniform3fv(su_.emission, 1, glm::value_ptr(m.emission));
+    glUniform1f(su_.gloss, m.gloss);
     glUniform1i(su_.unlit, m.unlit ? 1 : 0);
     glUniform1i(su_.useFog, m.fog ? 1 : 0);
     glUniform1i(su_.flipV, 0);
@@ -808,6 +809,7 @@ void Renderer::drawParticles(const Item& item) {
     }
     glUniform4f(su_.colour, 1, 1, 1, 1);
     glUniform3f(su_.emission, 0, 0, 0);
+    glUniform1f(su_.gloss, 0.0f);
     glUniform1i(su_.unlit, 1);
     glUniform1i(su_.useFog, 0);
     glUniform1i(su_.useTexture, 1);

@@ -110,7 +110,7 @@ private:
     GlProgram surface_, sky_, ui_;
     struct SurfaceUniforms {
         int viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
-            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV;
+            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV, gloss;
     } su_{};
     struct SkyUniforms {
         int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure;
