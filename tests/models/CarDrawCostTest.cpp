@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <tuple>
 
@@ -55,14 +54,31 @@ DrawCost drawCost(const Object& car) {
     return cost;
 }
 
+// Before the parts were merged a car took 22 or 23 calls and about 4,900 to 5,200
+// triangles; the richer model may take up to twice that many triangles.
+constexpr int MaxDrawCalls = 12;
+constexpr int MaxDrawCallsLit = 18;  // with every lamp group on
+constexpr size_t MaxTriangles = 10400;
+
 TEST(CarDrawCost, EachModelIsAHandfulOfDrawCalls) {
     for (int i = 0; i < vehicle::CarCatalogueSize; ++i) {
         modeltest::ModelScene world;
         const vehicle::CarSpec& spec = modeltest::catalogue().cars[size_t(i)];
+        SCOPED_TRACE(spec.name);
         Object& car = vehicle::buildCar(world.scene(), spec, i);
-        scenes::CarModelBuilder(spec, i).build(car);
-        const DrawCost cost = drawCost(car);
-        std::printf("%-12s %2d draw calls, %5zu triangles\n", spec.name.c_str(), cost.drawCalls, cost.triangles);
+        scenes::CarModel& model = scenes::CarModelBuilder(spec, i).build(car);
+        const DrawCost dark = drawCost(car);
+        EXPECT_LE(dark.drawCalls, MaxDrawCalls);
+        EXPECT_LE(dark.triangles, MaxTriangles);
+        EXPECT_GT(dark.triangles, 3000u) << "arches, cabin and wheels take more than a box";
+        for (auto* g : {&model.drl, &model.lowBeam, &model.highBeam, &model.brakeLights, &model.reverseLights})
+            (*g)->setActive(true);
+        EXPECT_LE(drawCost(car).drawCalls, MaxDrawCallsLit);
+        // Two of a model in one look share their calls.
+        Object& twin = vehicle::buildCar(world.scene(), spec, i);
+        scenes::CarModelBuilder(spec, i).build(twin);
+        const DrawCost one = drawCost(twin);
+        EXPECT_EQ(one.triangles, dark.triangles);
     }
 }
 

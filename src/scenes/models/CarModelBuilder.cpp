@@ -36,6 +36,7 @@ const Vec4 GlassTint{0.16f, 0.22f, 0.28f, 0.62f};  // a cool tint reads as glass
 const Vec4 Underbody{0.14f, 0.14f, 0.15f, 1.0f};
 const Vec4 WellLining{0.20f, 0.20f, 0.21f, 1.0f};  // door cards and carpet, under the paint's tint
 const Vec4 BedLiner{0.22f, 0.22f, 0.23f, 1.0f};
+const Vec4 Headliner{0.55f, 0.54f, 0.52f, 1.0f};
 constexpr float PaintGloss = 1.0f;
 constexpr float GlassGloss = 1.0f;
 constexpr float TrimGloss = 0.25f;  // the chrome bits shine a little, the black plastic hardly
@@ -180,6 +181,11 @@ private:
         MeshBuilder all;
         all.append(*cabin_.interior, engine::Mat4(1.0f), Vec4(1.0f));
         all.append(*cabin_.pillars, engine::Mat4(1.0f), TrimBlack);
+        // The inner faces of the thin roof, pillars and window frames, seen from the seats.
+        const engine::Mat4 inward = glm::translate(engine::Mat4(1.0f), Vec3(0.0f, -0.008f, 0.0f));
+        all.append(*cabin_.roof, inward, Headliner, true);
+        all.append(*cabin_.frames, inward, TrimBlack, true);
+        all.append(*cabin_.pillars, inward, TrimBlack, true);
 
         const float zF = shape_.frontZ(), zR = shape_.rearZ();
         const float bR = shape_.bottom(zR) + 0.03f;

@@ -132,13 +132,13 @@ void MeshBuilder::append(const MeshBuilder& other, const engine::Mat4& m) {
     }
 }
 
-void MeshBuilder::append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint) {
+void MeshBuilder::append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint, bool inside) {
     const uint32_t base = uint32_t(mesh_.vertices.size());
     for (size_t i = 0; i < other.vertices.size(); ++i) {
         mesh_.vertices.push_back(Vec3(m * engine::Vec4(other.vertices[i], 1.0f)));
         mesh_.colours.push_back((i < other.colours.size() ? other.colours[i] : Vec4(1.0f)) * tint);
     }
-    const bool flips = glm::determinant(engine::Mat4(m)) < 0.0f;
+    const bool flips = (glm::determinant(engine::Mat4(m)) < 0.0f) != inside;
     for (size_t t = 0; t + 2 < other.indices.size(); t += 3) {
         uint32_t b = base + other.indices[t + 1], c = base + other.indices[t + 2];
         if (flips) std::swap(b, c);

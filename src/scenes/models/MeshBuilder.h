@@ -46,8 +46,9 @@ public:
     // Appends another builder's geometry moved by `m`.
     void append(const MeshBuilder& other, const engine::Mat4& m);
     // Appends a finished mesh moved by `m`, its vertex colours multiplied by `tint` (how
-    // parts of one material but several colours share a mesh).
-    void append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint);
+    // parts of one material but several colours share a mesh); `inside` turns its faces
+    // round, for the inner side of a thin panel.
+    void append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint, bool inside = false);
 
     bool empty() const { return mesh_.indices.empty(); }
     std::shared_ptr<engine::Mesh> finish();
