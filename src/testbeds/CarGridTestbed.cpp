@@ -47,7 +47,8 @@ void build(engine::Scene& scene, bool night) {
         engine::Object& car = scene.createObject(spec.name);
         // Rows 7 m apart, staggered so no car hides the one behind it.
         car.transform().localPosition = {float(i % 3 - 1) * 4.2f - float(i / 3) * 1.5f, 0.0f, -float(i / 3) * 7.5f};
-        car.transform().setLocalEulerAngles({0.0f, 30.0f, 0.0f});
+        // The middle row turns its tails to the camera, so the rear lamps show too.
+        car.transform().setLocalEulerAngles({0.0f, i / 3 == 1 ? 210.0f : 30.0f, 0.0f});
         scenes::CarModel& model = scenes::CarModelBuilder(spec, i).build(car);
         // The catalogue's own paint, not the colours bought in the garage.
         if (auto* colours = model.getComponent<menus::CarColor>()) {
@@ -55,7 +56,7 @@ void build(engine::Scene& scene, bool night) {
             model.object().destroyComponent(colours);
         }
         if (night)
-            for (auto* g : {&model.drl, &model.lowBeam})
+            for (auto* g : {&model.drl, &model.lowBeam, i % 3 == 1 ? &model.brakeLights : &model.drl})
                 if (engine::Object* o = g->get()) o->setActive(true);
     }
     engine::Object& cam = scene.createObject("Main Camera");
