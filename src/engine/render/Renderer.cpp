@@ -733,7 +733,7 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     const int vh = int(std::lround(cam->viewport.h * float(height)));
     if (vw <= 0 || vh <= 0) return;
     const Mat4 camViewProj = cam->viewProjection(float(vw) / float(vh));
-    const float distance = std::min(q.distance, cam->farClip);
+    const float distance = std::min({q.distance, cam->farClip, cam->shadowDistance > 0.0f ? cam->shadowDistance : q.distance});
     const ShadowBox box =
         fitShadowBox(viewSliceCorners(glm::inverse(camViewProj), cam->nearClip, cam->farClip, distance), sunDirection_,
                      q.mapSize, ShadowReachTowardsSun);
