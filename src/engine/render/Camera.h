@@ -45,6 +45,10 @@ public:
     bool invertCulling = false;
     // Distance fog on this camera's frames (a map seen from high above wants none).
     bool fog = true;
+    // Metres of this camera's view that get the sun's shadows, at most the quality level's
+    // distance; 0: that distance. A close studio view wants a short one, so the shadow
+    // map's texels fall on the car instead of the empty room around it.
+    float shadowDistance = 0.0f;
     std::shared_ptr<RenderTexture> targetTexture;  // nullptr: the window
     // With a target: skip frames in which nothing showed the target in the frame before (a
     // screen out of view or switched to another picture). The first frame it is shown again

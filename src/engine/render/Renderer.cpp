@@ -125,7 +125,7 @@ bool Renderer::init() {
            s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
            s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour"),
            s.uniform("uFlipV"), s.uniform("uShadowMap"), s.uniform("uShadowMatrix"), s.uniform("uShadow"),
-           s.uniform("uShadowBias"), s.uniform("uShadowFilter")};
+           s.uniform("uShadowBias"), s.uniform("uShadowFilter"), s.uniform("uGloss")};
     surface_.use();
     glUniform1i(su_.shadowMap, 1);  // texture unit 1: unit 0 is the material's
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
@@ -736,7 +736,7 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     const int vh = int(std::lround(cam->viewport.h * float(height)));
     if (vw <= 0 || vh <= 0) return;
     const Mat4 camViewProj = cam->viewProjection(float(vw) / float(vh));
-    const float distance = std::min(q.distance, cam->farClip);
+    const float distance = std::min({q.distance, cam->farClip, cam->shadowDistance > 0.0f ? cam->shadowDistance : q.distance});
     const ShadowBox box =
         fitShadowBox(viewSliceCorners(glm::inverse(camViewProj), cam->nearClip, cam->farClip, distance), sunDirection_,
                      q.mapSize, ShadowReachTowardsSun);
@@ -790,6 +790,7 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
 void Renderer::applyMaterial(const Material& m) {
     glUniform4fv(su_.colour, 1, glm::value_ptr(m.colour));
     glUniform3fv(su_.emission, 1, glm::value_ptr(m.emission));
+    glUniform1f(su_.gloss, m.gloss);
     glUniform1i(su_.unlit, m.unlit ? 1 : 0);
     glUniform1i(su_.useFog, m.fog ? 1 : 0);
     glUniform1i(su_.flipV, 0);
@@ -929,6 +930,7 @@ void Renderer::drawParticles(const Item& item) {
     }
     glUniform4f(su_.colour, 1, 1, 1, 1);
     glUniform3f(su_.emission, 0, 0, 0);
+    glUniform1f(su_.gloss, 0.0f);
     glUniform1i(su_.unlit, 1);
     glUniform1i(su_.useFog, 0);
     glUniform1i(su_.useTexture, 1);
