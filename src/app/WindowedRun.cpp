@@ -15,8 +15,10 @@
 #include "engine/platform/Browser.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderModule.h"
+#include "engine/platform/Quality.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "menus/IntroScene.h"
 #include "state/Keys.h"
 
 namespace app {
@@ -34,6 +36,12 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
         std::fprintf(stderr, "tarmac: no window could be opened (is a display available?)\n");
         return 3;
     }
+    // The player's graphics choice from the first frame on, so a map started from the command
+    // line is built at it too; --quality decides this run instead.
+    if (window->softwareRasteriser()) menus::IntroScene::chooseForSoftwareGl();
+    const int level = opt.quality >= 0 ? opt.quality
+                                       : menus::IntroScene::qualityForChoice(engine::prefs().getInt(keys::Resolution));
+    if (level >= 0) engine::platform::Quality::setLevel(level);
     int exitCode = 0;
     engine::platform::Browser::setEnabled(true);  // a desktop session: links open its browser
     {

@@ -1,6 +1,7 @@
 #include "menus/IntroScene.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Quality.h"
 #include "engine/prefs/Prefs.h"
 #include "state/Keys.h"
@@ -14,6 +15,13 @@ int IntroScene::qualityForChoice(int choice) {
     case 2: return 0;
     default: return -1;
     }
+}
+
+bool IntroScene::chooseForSoftwareGl() {
+    if (engine::prefs().hasKey(keys::Resolution)) return false;
+    engine::prefs().setInt(keys::Resolution, FastestChoice);
+    engine::log::info("app", "software GL: graphics set to FASTEST (OPTIONS, GRAPHICS changes it)");
+    return true;
 }
 
 void IntroScene::start() { startRoutine(onStart()); }

@@ -12,6 +12,11 @@ public:
 
     // "Resolution" choice 0, 1, 2 -> quality level 2, 3, 0; -1 for any other value.
     static int qualityForChoice(int choice);
+    static constexpr int FastestChoice = 2;
+    // A first run on a CPU rasteriser stores FASTEST as the player's choice: the finer
+    // levels (shadows, facades) cost it several times the frame. A stored choice stays.
+    // Returns whether it stored one.
+    static bool chooseForSoftwareGl();
 };
 
 }  // namespace menus

@@ -93,6 +93,7 @@ std::unique_ptr<Window> Window::open(const Settings& s) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(w->window_), static_cast<SDL_GLContext>(w->context_));
+    w->software_ = isSoftwareRasteriser(static_cast<SDL_Window*>(w->window_), static_cast<SDL_GLContext>(w->context_));
     w->vsync_ = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->vsync_) SDL_GL_SetSwapInterval(0);
     w->fullscreen_ = s.fullscreen;

@@ -37,6 +37,8 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     bool vsync() const { return vsync_; }
     int msaaSamples() const { return samples_; }
+    // The GL driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+    bool softwareRasteriser() const { return software_; }
     bool gles() const { return gles_; }
     // Size in window coordinates (those of mouse events).
     void windowSize(int& w, int& h) const;
@@ -60,6 +62,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     int samples_ = 0;
+    bool software_ = false;
     bool gles_ = false;
 };
 
