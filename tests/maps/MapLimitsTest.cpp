@@ -82,6 +82,13 @@ const Case Cases[] = {
          d["furniture"] = repeated({{"kind", "bench"}, {"position", {0, 0}}, {"yaw", 0}}, 5000);
      },
      "triangles to build (at most 3000000)", 1},
+    // Each within its own limits, but their windows alone would be hundreds of millions of
+    // triangles.
+    {"FiveThousandTowersOfWindows",
+     [](json& d) {
+         d["buildings"] = repeated({{"position", {0, 0}}, {"size", {400, 400}}, {"height", 300}}, 5000);
+     },
+     "triangles to build (at most 3000000)", 1},
     {"ARoadOfTwoIdenticalPoints", [](json& d) { d["roads"][0]["points"] = {{-200, -160}, {-200, -160}}; },
      "the same place as the point before it", 1},
     {"NoStartPoints", [](json& d) { d["starts"] = json::array(); }, "missing start point", 1},

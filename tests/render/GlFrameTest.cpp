@@ -770,6 +770,16 @@ TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {
             if (d > 12) ++differing;
         }
         EXPECT_LT(differing, W * H / 200) << differing << " pixels differ";
+        // After dark the lit windows (merged in a few large cells) and the lamp heads (one
+        // instanced mesh) add only a few calls to the town's budget.
+        Object* night = world.root->findChild(maps::NightLightsName);
+        ASSERT_NE(night, nullptr);
+        draw(true);
+        const int dayCalls = module_->stats().drawCalls;
+        night->setActive(true);
+        draw(true);
+        EXPECT_LE(module_->stats().drawCalls, dayCalls + 4) << "after dark";
+        night->setActive(false);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/maps/MapLimits.h"
 
+#include "scenes/maps/BuildingFacade.h"
+
 #include <cmath>
 #include <string>
 
@@ -7,7 +9,6 @@ namespace maps {
 namespace {
 
 // Rough triangle counts of what the world builder makes of each thing.
-constexpr int64_t TrianglesPerBuilding = 12;
 constexpr int64_t TrianglesPerTree = 48;
 constexpr int64_t TrianglesPerProp = 36;
 constexpr int64_t TrianglesPerRoadMetre = 8;  // surface, kerbs and pavements, sampled finely
@@ -127,7 +128,9 @@ bool checkMapLimits(const MapData& map, std::vector<Problem>& out) {
                 "corners");
     if (!c.ok) return false;  // the estimate below assumes sane counts
 
-    const int64_t triangles = 2 * samples + TrianglesPerBuilding * int64_t(map.buildings.size()) +
+    int64_t buildingTriangles = 0;
+    for (const BuildingData& b : map.buildings) buildingTriangles += facadeTriangles(b);
+    const int64_t triangles = 2 * samples + buildingTriangles +
                               TrianglesPerTree * int64_t(map.trees.size()) +
                               TrianglesPerProp * int64_t(map.furniture.size()) +
                               TrianglesPerRoadMetre * int64_t(length) + TrianglesPerKerbMetre * int64_t(kerbLength);

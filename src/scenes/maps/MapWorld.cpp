@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/Quality.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +26,7 @@
 #include "traffic/ESTrafficControlPoint.h"
 #include "traffic/ESTrafficLghtCtrl.h"
 #include "traffic/ESNodeManager.h"
+#include "traffic/TrafficHeadlights.h"
 #include "traffic/TrafficManager.h"
 #include "traffic/TrafficTags.h"
 
@@ -349,6 +351,7 @@ void buildTrafficPlaces(engine::Scene& scene, Object& root, const MapData& map, 
 
 // Metres on a side of a cell of merged scenery: a town view sees a few dozen of them.
 constexpr float StaticCellSize = 160.0f;
+constexpr float NightCellSize = 640.0f;
 
 }  // namespace
 
@@ -387,10 +390,13 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     world.root = root;
     buildTerrain(scene, root, grid, net, world);
     buildEdges(scene, root, grid, world);
-    buildRoads(scene, root, map, net, world);
-    buildBuildings(scene, root, map, grid);
+    // The lowest quality keeps the plain town: boxes with window bands, no added furniture.
+    const bool detailed = engine::platform::Quality::level() >= 1;
+    Object* night = detailed ? &scene.createObject(NightLightsName, &root) : nullptr;
+    buildRoads(scene, root, map, net, world, detailed);
+    buildBuildings(scene, root, map, grid, net, night);
     const Surface surface(net, grid);
-    buildProps(scene, root, map, surface);
+    buildProps(scene, root, map, surface, net, night);
     buildKerbs(scene, root, map, surface);
     if (map.gasStation) buildGasStation(scene, root, *map.gasStation, grid, world);
     buildZonesAndStarts(scene, root, map, surface, world);
@@ -407,6 +413,12 @@ MapWorld buildMapWorld(engine::Scene& scene, const MapData& map) {
     std::vector<Object*> still = {root.findChild("Roads"), root.findChild("Buildings")};
     if (Object* kerbs = root.findChild(RaceKerbsName)) still.push_back(kerbs);
     engine::batchStatic(scene, still, StaticCellSize, &root);
+    if (night) {
+        // Few, large cells: the lit windows cost a handful of calls after dark and none by day.
+        engine::batchStatic(scene, {night->findChild("Lit Windows")}, NightCellSize, night);
+        // The same switch as a traffic car's lamps: on while the clock says night.
+        root.addComponent<traffic::TrafficHeadlights>().lamps = *night;
+    }
     return world;
 }
 

@@ -69,6 +69,9 @@ inline constexpr const char* KerbsName = "Kerbs";
 inline constexpr const char* CornersName = "Corners";
 // The group of the map's red-and-white kerbs (each one a "Kerbs" mesh).
 inline constexpr const char* RaceKerbsName = "Race Kerbs";
+// What lights up after dark (the town's lit windows and lamp heads), under "Map": switched
+// on from dusk to dawn. Not built at the lowest graphics quality.
+inline constexpr const char* NightLightsName = "Night Lights";
 
 MapWorld buildMapWorld(engine::Scene& scene, const MapData& map);
 

@@ -24,6 +24,7 @@ const Vec4 KerbStone{0.78f, 0.77f, 0.74f, 1.0f};
 const Vec4 Verge{0.42f, 0.40f, 0.33f, 1.0f};
 const Vec4 Yellow{0.95f, 0.78f, 0.18f, 1.0f};
 constexpr float MarkingLift = 0.02f;
+constexpr float KerbStoneWidth = 0.3f;
 
 // A flat strip between two offset lines (left and right of travel), at their heights plus `lift`.
 void strip(MeshBuilder& mb, const std::vector<Vec3>& left, const std::vector<Vec3>& right, float lift) {
@@ -202,6 +203,20 @@ bool cornerPavements(MeshBuilder& mb, const JunctionInfo& info, const std::vecto
     return !pieces.empty();
 }
 
+// A white bar across every lane that stops for a light, at the mouth of its junction.
+void stopLines(engine::Scene& scene, Object& roads, const RoadNetwork& net) {
+    MeshBuilder mb;
+    mb.setColour(White);
+    for (const LightSpot& l : net.lights)
+        for (const StopZone& z : l.lanes) {
+            const Vec3 f = headingDirection(z.heading), r = polyline::rightOf(f);
+            const Vec3 c = z.centre + f * (z.length * 0.5f - 0.35f) + Up * MarkingLift;
+            const float hw = z.width * 0.5f - 0.1f;
+            mb.flatQuad(c - r * hw - f * 0.25f, c + r * hw - f * 0.25f, c + r * hw + f * 0.25f, c - r * hw + f * 0.25f, Up);
+        }
+    if (!mb.empty()) meshObject(scene, "Stop Lines", &roads, mb, false, 1.0f);
+}
+
 constexpr int TerrainChunkCells = 64;
 constexpr float SkirtDepth = 4.0f;  // deeper than any step between a coarse and a fine edge
 
@@ -346,7 +361,8 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, cons
         }
 }
 
-void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world) {
+void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world,
+                bool detailed) {
     Object& roads = scene.createObject("Roads", &root);
     world.roads = roads;
     std::vector<std::vector<Vec3>> corners(net.junctions.size());  // cut ends of the arms
@@ -393,6 +409,15 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
             }
         }
         meshObject(scene, KerbsName, &ro, side, true);
+        if (detailed && edge.pavement > 0.0f) {
+            // A band of kerb stones along the top of the kerb: drawn over the pavement, never
+            // part of its collider.
+            MeshBuilder stones;
+            stones.setColour(KerbStone);
+            strip(stones, left, polyline::offset(c, -(hw + KerbStoneWidth)), KerbHeight + MarkingLift * 0.25f);
+            strip(stones, polyline::offset(c, hw + KerbStoneWidth), right, KerbHeight + MarkingLift * 0.25f);
+            meshObject(scene, "Kerb Stones", &ro, stones, false, 1.0f);
+        }
 
         // Markings: edge lines, a dashed centre line (double yellow on wide roads), lane
         // dividers. A car park's only markings are its spaces'.
@@ -414,6 +439,8 @@ void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const Ro
         }
         meshObject(scene, "Markings", &ro, marks, false, 1.0f);
     }
+
+    if (detailed) stopLines(scene, roads, net);
 
     // Junction floors: the hull of the arms' cut ends, so the floor meets every road edge
     // and the far kerb of a T runs straight; a disc when too few arms were drawn.

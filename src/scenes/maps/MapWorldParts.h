@@ -79,9 +79,15 @@ private:
 };
 
 void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, const RoadNetwork& net, MapWorld& world);
-void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world);
-void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g);
-void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g);
+// `detailed`: with stop lines at lit junctions and kerb stones along the pavements.
+void buildRoads(engine::Scene& scene, Object& root, const MapData& map, const RoadNetwork& net, MapWorld& world,
+                bool detailed);
+// `night`: the group of what lights up after dark (lit windows, lamp glows), switched on and
+// off as a whole; nullptr builds the plain look of the lowest quality, without either.
+void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g,
+                    const RoadNetwork& net, Object* night);
+void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, const RoadNetwork& net,
+                Object* night);
 // The red-and-white kerbs of the map's `kerbs` list, under "Race Kerbs".
 void buildKerbs(engine::Scene& scene, Object& root, const MapData& map, const Surface& g);
 void buildGasStation(engine::Scene& scene, Object& root, const GasStationData& gs, const TerrainGrid& g, MapWorld& world);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "scenes/maps/BuildingFacade.h"
+#include "scenes/maps/StreetPropPlacement.h"
 #include "scenes/maps/TerrainGrid.h"
 
 namespace maps::detail {
@@ -49,11 +52,97 @@ std::shared_ptr<engine::Mesh> benchMesh() {
     return mb.finish();
 }
 
+// A broadleaf tree: a tapered trunk and three offset layers of crown, lighter on top.
+std::shared_ptr<engine::Mesh> layeredTreeMesh() {
+    MeshBuilder mb;
+    auto ring = [](float r, float y, int n, float turn) {
+        std::vector<Vec3> pts;
+        for (int k = 0; k < n; ++k) {
+            const float a = turn + float(k) / float(n) * 6.2831853f;
+            pts.push_back({std::sin(a) * r, y, std::cos(a) * r});
+        }
+        return pts;
+    };
+    mb.setColour({0.38f, 0.27f, 0.18f, 1.0f});
+    mb.loft({ring(0.28f, 0.0f, 6, 0.0f), ring(0.17f, 3.4f, 6, 0.0f)}, {Vec3(0.0f), Vec3(0.0f, 3.4f, 0.0f)});
+    // Each layer a low double cone: wide at its middle, drawn in at top and bottom.
+    const struct {
+        float y, r, h, turn;
+        Vec4 colour;
+    } layers[] = {{3.6f, 2.3f, 2.0f, 0.2f, {0.22f, 0.40f, 0.17f, 1.0f}},
+                  {5.0f, 1.9f, 1.8f, 0.9f, {0.26f, 0.46f, 0.19f, 1.0f}},
+                  {6.3f, 1.3f, 1.5f, 0.5f, {0.31f, 0.52f, 0.22f, 1.0f}}};
+    for (const auto& l : layers) {
+        mb.setColour(l.colour);
+        const std::vector<Vec3> mid = ring(l.r, l.y, 7, l.turn);
+        const Vec3 top(0.0f, l.y + l.h * 0.6f, 0.0f), bottom(0.0f, l.y - l.h * 0.4f, 0.0f);
+        for (size_t k = 0; k < mid.size(); ++k) {
+            const Vec3 &a = mid[k], &b = mid[(k + 1) % mid.size()];
+            const Vec3 side = glm::normalize(a + b - Vec3(0.0f, 2.0f * l.y, 0.0f));
+            mb.flatPolygon({a, b, top}, side + Up * 0.6f);
+            mb.flatPolygon({a, b, bottom}, side - Up * 0.6f);
+        }
+    }
+    return mb.finish();
+}
+
+std::shared_ptr<engine::Mesh> binMesh() {
+    MeshBuilder mb;
+    mb.setColour({0.16f, 0.30f, 0.20f, 1.0f});
+    mb.box({0.0f, 0.45f, 0.0f}, {0.5f, 0.9f, 0.5f});
+    mb.setColour({0.12f, 0.13f, 0.14f, 1.0f});
+    mb.box({0.0f, 0.93f, 0.0f}, {0.56f, 0.06f, 0.56f});
+    return mb.finish();
+}
+
+// A shelter open to the road (+Z): roof, back and side panels, a bench and the stop's sign.
+std::shared_ptr<engine::Mesh> busStopMesh() {
+    MeshBuilder mb;
+    mb.setColour({0.30f, 0.31f, 0.33f, 1.0f});
+    for (float x : {-1.55f, 1.55f})
+        for (float z : {-0.5f, 0.45f}) mb.box({x, 1.2f, z}, {0.08f, 2.4f, 0.08f});
+    mb.box({0.0f, 2.45f, 0.0f}, {3.3f, 0.1f, 1.2f});
+    mb.setColour({0.52f, 0.62f, 0.66f, 1.0f});  // frosted panels
+    mb.box({0.0f, 1.35f, -0.5f}, {3.1f, 1.9f, 0.04f});
+    mb.box({-1.55f, 1.35f, -0.05f}, {0.04f, 1.9f, 0.8f});
+    mb.box({1.55f, 1.35f, -0.05f}, {0.04f, 1.9f, 0.8f});
+    mb.setColour({0.45f, 0.30f, 0.18f, 1.0f});
+    mb.box({0.0f, 0.48f, -0.3f}, {2.4f, 0.07f, 0.35f});
+    mb.setColour({0.85f, 0.70f, 0.10f, 1.0f});  // the stop's sign on the roof's road edge
+    mb.box({1.3f, 2.75f, 0.5f}, {0.5f, 0.5f, 0.06f});
+    return mb.finish();
+}
+
+// The lamp's head, slightly larger than its lens, glowing after dark.
+std::shared_ptr<engine::Mesh> lampGlowMesh() {
+    MeshBuilder mb;
+    mb.box({0.0f, 5.83f, 1.35f}, {0.37f, 0.1f, 0.62f});
+    return mb.finish();
+}
+
+// Today's plain box: window bands round it and a roof slab, for the lowest quality.
+void plainBuilding(MeshBuilder& mb, const BuildingData& b, float rise, float total) {
+    mb.setColour(Vec4(b.colour, 1.0f));
+    mb.box({0.0f, total * 0.5f, 0.0f}, {b.size.x, total, b.size.y});
+    mb.setColour(Vec4(b.colour * 0.45f + Vec3(0.05f, 0.07f, 0.1f), 1.0f));
+    const float floorH = 3.2f;
+    for (float y = rise + 1.4f; y + 1.4f < total - 0.6f; y += floorH) {
+        mb.box({0.0f, y + 0.7f, 0.0f}, {b.size.x + 0.06f, 1.3f, b.size.y * 0.8f});
+        mb.box({0.0f, y + 0.7f, 0.0f}, {b.size.x * 0.8f, 1.3f, b.size.y + 0.06f});
+    }
+    mb.setColour(Vec4(b.colour * 0.55f, 1.0f));
+    mb.box({0.0f, total + 0.25f, 0.0f}, {b.size.x + 0.3f, 0.5f, b.size.y + 0.3f});
+}
+
 }  // namespace
 
-void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g) {
+void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, const TerrainGrid& g,
+                    const RoadNetwork& net, Object* night) {
     Object& parent = scene.createObject("Buildings", &root);
-    for (const BuildingData& b : map.buildings) {
+    Object* litGroup = night ? &scene.createObject("Lit Windows", night) : nullptr;
+    const engine::Material litLook = engine::Material::emissive({1.0f, 0.84f, 0.55f});
+    for (size_t i = 0; i < map.buildings.size(); ++i) {
+        const BuildingData& b = map.buildings[i];
         // Sit on the lowest corner so no side floats above a slope.
         const float r = glm::radians(b.yaw);
         const Vec2 ax(std::cos(r), -std::sin(r)), az(std::sin(r), std::cos(r));
@@ -69,27 +158,30 @@ void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, cons
         o.transform().localPosition = {b.centre.x, lo - 0.3f, b.centre.y};
         o.transform().localRotation = yawRotation(b.yaw);
         MeshBuilder mb;
-        mb.setColour(Vec4(b.colour, 1.0f));
-        mb.box({0.0f, total * 0.5f, 0.0f}, {b.size.x, total, b.size.y});
-        // Window bands on the long faces, a darker roof slab with a parapet.
-        mb.setColour(Vec4(b.colour * 0.45f + Vec3(0.05f, 0.07f, 0.1f), 1.0f));
-        const float floorH = 3.2f;
-        for (float y = (hi - lo) + 1.4f; y + 1.4f < total - 0.6f; y += floorH) {
-            mb.box({0.0f, y + 0.7f, 0.0f}, {b.size.x + 0.06f, 1.3f, b.size.y * 0.8f});
-            mb.box({0.0f, y + 0.7f, 0.0f}, {b.size.x * 0.8f, 1.3f, b.size.y + 0.06f});
+        if (litGroup) {
+            MeshBuilder lit;
+            facadeMesh(b, planFacade(b, hi - lo, net, unsigned(i)), mb, lit);
+            if (!lit.empty()) {
+                Object& l = scene.createObject("Lit Windows", litGroup);
+                l.transform().localPosition = o.transform().localPosition;
+                l.transform().localRotation = o.transform().localRotation;
+                l.addComponent<engine::MeshRenderer>(lit.finish(), litLook);
+            }
+        } else {
+            plainBuilding(mb, b, hi - lo, total);
         }
-        mb.setColour(Vec4(b.colour * 0.55f, 1.0f));
-        mb.box({0.0f, total + 0.25f, 0.0f}, {b.size.x + 0.3f, 0.5f, b.size.y + 0.3f});
         o.addComponent<engine::MeshRenderer>(mb.finish());
+        // One box per building whatever its look: the physics never sees a window.
         auto& box = o.addComponent<engine::BoxCollider>();
         box.size = {b.size.x, total, b.size.y};
         box.centre = {0.0f, total * 0.5f, 0.0f};
     }
 }
 
-void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g) {
+void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Surface& g, const RoadNetwork& net,
+                Object* night) {
     Object& trees = scene.createObject("Trees", &root);
-    auto tree = treeMesh();
+    auto tree = night ? layeredTreeMesh() : treeMesh();
     for (const TreeData& t : map.trees) {
         Object& o = scene.createObject("Tree", &trees);
         const float s = std::clamp(t.height / 8.0f, 0.4f, 3.0f);
@@ -102,15 +194,44 @@ void buildProps(engine::Scene& scene, Object& root, const MapData& map, const Su
     }
     Object& street = scene.createObject("Street Furniture", &root);
     auto lamp = lampMesh(), bench = benchMesh();
+    auto glow = night ? lampGlowMesh() : nullptr;
+    Object* glows = night ? &scene.createObject("Lamp Glows", night) : nullptr;
+    const engine::Material glowLook = engine::Material::emissive({1.0f, 0.9f, 0.65f});
+    // `size`: the collider's box; none for the town's own furniture, which leaves the
+    // physics world as the map file makes it.
+    auto place = [&](const char* name, const std::shared_ptr<engine::Mesh>& mesh, Vec2 at, float yaw,
+                     std::optional<Vec3> size) {
+        Object& o = scene.createObject(name, &street);
+        o.transform().localPosition = {at.x, g.at(at), at.y};
+        o.transform().localRotation = yawRotation(yaw);
+        o.addComponent<engine::MeshRenderer>(mesh);
+        if (size) {
+            auto& box = o.addComponent<engine::BoxCollider>();
+            box.size = *size;
+            box.centre = {0.0f, size->y * 0.5f, 0.0f};
+        }
+        if (glows && mesh == lamp) {
+            Object& l = scene.createObject("Lamp Glow", glows);
+            l.transform().localPosition = o.transform().localPosition;
+            l.transform().localRotation = o.transform().localRotation;
+            l.addComponent<engine::MeshRenderer>(glow, glowLook);
+        }
+    };
     for (const FurnitureData& f : map.furniture) {
         const bool isLamp = f.kind == FurnitureData::Kind::Lamp;
-        Object& o = scene.createObject(isLamp ? "Lamp" : "Bench", &street);
-        o.transform().localPosition = {f.position.x, g.at(f.position), f.position.y};
-        o.transform().localRotation = yawRotation(f.yaw);
-        o.addComponent<engine::MeshRenderer>(isLamp ? lamp : bench);
-        auto& box = o.addComponent<engine::BoxCollider>();
-        box.size = isLamp ? Vec3(0.2f, 6.0f, 0.2f) : Vec3(1.8f, 0.9f, 0.5f);
-        box.centre = {0.0f, box.size.y * 0.5f, 0.0f};
+        place(isLamp ? "Lamp" : "Bench", isLamp ? lamp : bench, f.position, f.yaw,
+              isLamp ? Vec3(0.2f, 6.0f, 0.2f) : Vec3(1.8f, 0.9f, 0.5f));
+    }
+    if (!night) return;
+    // The town's own furniture along its pavements.
+    auto bin = binMesh(), busStop = busStopMesh();
+    for (const StreetPropSpot& p : placeStreetProps(map, net)) {
+        switch (p.kind) {
+            case StreetPropSpot::Kind::Bench: place("Bench", bench, p.position, p.yaw, std::nullopt); break;
+            case StreetPropSpot::Kind::Bin: place("Bin", bin, p.position, p.yaw, std::nullopt); break;
+            case StreetPropSpot::Kind::BusStop: place("Bus Stop", busStop, p.position, p.yaw, std::nullopt); break;
+            case StreetPropSpot::Kind::Lamp: place("Lamp", lamp, p.position, p.yaw, std::nullopt); break;
+        }
     }
 }
 
