@@ -44,7 +44,7 @@ constexpr int CloudTextureSize = 256;
 // direction towards it) between which that glow, and then the stars, come and go.
 constexpr Vec3 TwilightColour{1.0f, 0.52f, 0.26f};
 constexpr float TwilightLowest = -0.3f, TwilightFullBelow = 0.05f, TwilightHighest = 0.4f;
-constexpr float StarsFrom = -0.04f, StarsFull = -0.22f;
+constexpr float StarsFrom = -0.08f, StarsFull = -0.4f;
 
 void setSurfaceAttributes() {
     const GLsizei stride = FloatsPerVertex * sizeof(float);
