@@ -180,7 +180,8 @@ bool Renderer::init() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, CloudTextureSize, CloudTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  clouds.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Soft shapes: the nearest mip level looks the same as blending two, at half the lookups.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -3,12 +3,16 @@
 namespace engine::shaders {
 
 // Colours arrive as sRGB (vertex colours, textures, render targets) and leave as sRGB; in
-// between everything is linear. Uniform colours are converted on the CPU.
-#define TARMAC_COLOUR_SPACE_GLSL                                                                      \
+// between everything is linear. Uniform colours are converted on the CPU. The encode runs
+// for every pixel, so it uses three square roots instead of a pow (within 0.25/255 of the
+// exact curve; a software rasteriser pays dearly for pow).
+#define TARMAC_COLOUR_SPACE_GLSL                                                                       \
     "vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }\n" \
-    "vec3 toSrgb(vec3 c) {\n"                                                                          \
-    "    c = clamp(c, 0.0, 1.0);\n"                                                                    \
-    "    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n"         \
+    "vec3 toSrgb(vec3 c) {\n"                                                                           \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                                     \
+    "    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                            \
+    "    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;\n"     \
+    "    return mix(c * 12.92, curve, step(0.0031308, c));\n"                                           \
     "}\n"
 
 // Meshes, text and particles. Lambert from the sun (blocked where the sun's shadow map
