@@ -3,7 +3,9 @@
 // game, the scene walk and the driver's command work; not the rasteriser's threads) as a
 // share of the 16.7 ms budget of 60 Hz, and the wall time per frame, in the town (at
 // quality levels 0, 3 and 5, then the default) and on the mountain road, in the chase view
-// and in the car. Without a display it says so and prints nothing else.
+// and in the car. Without a display it says so and prints nothing else. With
+// `--capture-dir DIR` it also saves the last frame of each view there, to compare pictures
+// before and after a change to the renderer or the scenery.
 #include <time.h>
 
 #include <chrono>
@@ -81,7 +83,8 @@ struct WindowRun : bench::HeadlessRun {
         engine::InputModule::injectKey(k, false);
         frame();
     }
-    View measure(int n) {
+    std::string captureDir;  // empty: no pictures
+    View measure(int n, const char* name) {
         View v;
         double cpu = 0.0;
         for (int i = 0; i < n; ++i) {
@@ -95,6 +98,8 @@ struct WindowRun : bench::HeadlessRun {
         }
         v.mainMs = cpu / n;
         v.shadowDrawCalls /= n;
+        if (!captureDir.empty() && !renderer->capture(captureDir + "/" + name + ".png"))
+            std::printf("view: the %s picture could not be saved in %s\n", name, captureDir.c_str());
         return v;
     }
     // Puts the player's car on a road node, facing the next node of its route.
@@ -125,17 +130,27 @@ void print(const char* name, const View& v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     engine::log::setPrintLevel(engine::log::Level::Error);
     if (!std::getenv("DISPLAY")) {
         std::printf("view: no display; run under xvfb-run -s \"-screen 0 1280x720x24\"\n");
         return 0;
+    }
+    std::string captureDir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--capture-dir" && i + 1 < argc) {
+            captureDir = argv[++i];
+        } else {
+            std::printf("view: unknown option '%s' (usage: bench_view [--capture-dir DIR])\n", argv[i]);
+            return 2;
+        }
     }
     WindowRun run;
     if (!run.renderer) {
         std::printf("view: no window could be opened\n");
         return 1;
     }
+    run.captureDir = captureDir;
     const int frames = 300;
     // The town chase view at the fastest, the default and the finest quality level.
     View townAt[3];
@@ -144,14 +159,14 @@ int main() {
     for (int i = 0; i < 3; ++i) {
         engine::platform::Quality::setLevel(levels[i]);
         run.frames(30);
-        townAt[i] = run.measure(frames);
+        townAt[i] = run.measure(frames, ("town_quality" + std::to_string(levels[i])).c_str());
     }
     engine::platform::Quality::setLevel(level);
     run.frames(30);
-    const View town = run.measure(frames);
+    const View town = run.measure(frames, "town");
     run.press(engine::Key::C);
     run.frames(30);
-    const View townCar = run.measure(frames);
+    const View townCar = run.measure(frames, "town_incar");
     // Chase, in the car, high: two more presses come back to the chase view.
     const bool inCar = engine::prefs().getInt(keys::tachInside) == 1;
     run.press(engine::Key::C);
@@ -161,10 +176,10 @@ int main() {
         return 1;
     }
     run.frames(60);
-    const View mountain = run.measure(frames);
+    const View mountain = run.measure(frames, "mountain");
     run.press(engine::Key::C);
     run.frames(30);
-    const View mountainCar = run.measure(frames);
+    const View mountainCar = run.measure(frames, "mountain_incar");
     if (!inCar) std::printf("view: C did not switch to the in-car view\n");
     for (int i = 0; i < 3; ++i) print(("town_quality" + std::to_string(levels[i])).c_str(), townAt[i]);
     print("town", town);

@@ -30,8 +30,10 @@ engine::Routine GPS::FindPlayer() {
             opponentToo = false;
         }
     }
+    engine::Camera* own = object().getComponentInChildren<engine::Camera>(true);
+    // The arrow lies over the car, longer and wider than it: the car's parts need no draws.
+    if (own && Player) own->hiddenObjects = {Player};
     if (mapLayer >= 0 && mapLayer < 32) {
-        const engine::Camera* own = object().getComponentInChildren<engine::Camera>(true);
         for (engine::Camera* cam : scene().findComponents<engine::Camera>(true))
             if (cam != own) cam->cullingMask &= ~(1u << unsigned(mapLayer));
     }

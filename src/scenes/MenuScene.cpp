@@ -127,6 +127,7 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     cam.fieldOfView = 38.0f;
     cam.nearClip = 0.2f;
     cam.farClip = 200.0f;
+    cam.shadowDistance = 16.0f;  // the plate and the car, seen from the orbit's furthest point
     // A closed showroom: no sky, the floor fades into the same dark as the background.
     cam.clear = Camera::Clear::SolidColour;
     cam.backgroundColour = Vec4(rs.fogColour, 1.0f);

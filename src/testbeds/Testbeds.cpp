@@ -2,6 +2,7 @@
 
 #include "engine/core/Testbed.h"
 #include "testbeds/AudioTestbed.h"
+#include "testbeds/CarGridTestbed.h"
 #include "testbeds/DriveClockTestbeds.h"
 #include "testbeds/DriveTestbed.h"
 #include "testbeds/GasStationTestbed.h"
@@ -18,6 +19,7 @@ namespace testbeds {
 // Each testbed file defines its builder; add one line here per testbed.
 void registerTestbeds() {
     registerAudioTestbed();
+    registerCarGridTestbeds();
     registerDriveTestbed();
     registerDriveClockTestbeds();
     registerGasStationTestbed();

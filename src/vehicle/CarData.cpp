@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -193,11 +194,16 @@ constexpr std::array<std::pair<const char*, CarDriveType>, 3> DriveTypes{{
     {"FourWheelDrive", CarDriveType::FourWheelDrive},
 }};
 // The body shapes the car models are built in.
-const std::array<std::pair<const char*, std::string>, 4> Styles{{
+const std::array<std::pair<const char*, std::string>, 9> Styles{{
     {"sedan", "sedan"},
+    {"hatchback", "hatchback"},
     {"coupe", "coupe"},
     {"supercar", "supercar"},
+    {"hypercar", "hypercar"},
+    {"roadster", "roadster"},
+    {"wagon", "wagon"},
     {"suv", "suv"},
+    {"pickup", "pickup"},
 }};
 constexpr std::array<std::pair<const char*, SpeedType>, 2> SpeedTypes{{
     {"MPH", SpeedType::MPH},
@@ -211,6 +217,68 @@ void section(Reader& r, ObjectReader& parent, const char* key, F fn) {
     if (parent.lastChildMissing()) return;
     ObjectReader o(r, j, parent.pathOf(key));
     if (o.valid()) fn(o);
+}
+
+// The shape block only refines how the model looks, so a bad value in it is reported and
+// left to the style's default instead of failing the whole catalogue.
+void readShape(Reader& r, const json& j, const std::string& path, CarShape& out) {
+    if (!j.is_object()) return r.note(path, "expected an object; the style's shape is used");
+    struct Number {
+        const char* key;
+        std::optional<float> CarShape::*field;
+        float lo, hi;
+    };
+    static const Number numbers[] = {
+        {"clearance", &CarShape::clearance, 0.05f, 0.45f},   {"noseHeight", &CarShape::noseHeight, 0.2f, 0.8f},
+        {"cowlHeight", &CarShape::cowlHeight, 0.35f, 0.85f}, {"beltHeight", &CarShape::beltHeight, 0.4f, 0.85f},
+        {"tailHeight", &CarShape::tailHeight, 0.3f, 0.85f},  {"bedHeight", &CarShape::bedHeight, 0.3f, 0.7f},
+        {"rearWindowBase", &CarShape::rearWindowBase, 0.0f, 0.8f}, {"roofRear", &CarShape::roofRear, 0.02f, 0.8f},
+        {"roofFront", &CarShape::roofFront, 0.2f, 0.9f},     {"windscreenBase", &CarShape::windscreenBase, 0.3f, 0.95f},
+        {"tumblehome", &CarShape::tumblehome, 0.55f, 1.0f},  {"noseTaper", &CarShape::noseTaper, 0.6f, 1.0f},
+        {"tailTaper", &CarShape::tailTaper, 0.6f, 1.0f},     {"tyreWidth", &CarShape::tyreWidth, 0.15f, 0.4f},
+    };
+    static const std::pair<const char*, std::optional<bool> CarShape::*> flags[] = {
+        {"convertible", &CarShape::convertible}, {"bPillar", &CarShape::bPillar},
+        {"rearSeats", &CarShape::rearSeats},     {"rearWing", &CarShape::rearWing},
+        {"roofRails", &CarShape::roofRails},     {"centreExhaust", &CarShape::centreExhaust},
+        {"loadBed", &CarShape::loadBed},         {"bonnetScoop", &CarShape::bonnetScoop},
+    };
+    auto range = [](float lo, float hi) { return " (" + numberText(lo) + " to " + numberText(hi) + ")"; };
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const json& v = *it;
+        const std::string at = path + "/" + key;
+        const std::string keep = "; the style's value is used";
+        bool known = false;
+        for (const Number& n : numbers) {
+            if (key != n.key) continue;
+            known = true;
+            if (!v.is_number()) r.note(at, "expected a number" + keep);
+            else if (const double d = v.get<double>(); !std::isfinite(d) || d < n.lo || d > n.hi)
+                r.note(at, numberText(d) + " is out of range" + range(n.lo, n.hi) + keep);
+            else out.*n.field = float(d);
+        }
+        for (const auto& f : flags) {
+            if (key != f.first) continue;
+            known = true;
+            if (!v.is_boolean()) r.note(at, "expected true or false" + keep);
+            else out.*f.second = v.get<bool>();
+        }
+        if (key == "rimSpokes") {
+            known = true;
+            if (!v.is_number_integer() || v.get<long long>() < 3 || v.get<long long>() > 12)
+                r.note(at, "expected a whole number from 3 to 12" + keep);
+            else out.rimSpokes = int(v.get<long long>());
+        }
+        if (key == "rimColour") {
+            known = true;
+            bool ok = v.is_array() && v.size() == 3;
+            for (size_t i = 0; ok && i < 3; ++i) ok = v[i].is_number() && v[i].get<double>() >= 0.0 && v[i].get<double>() <= 1.0;
+            if (!ok) r.note(at, "expected an array of 3 numbers from 0 to 1" + keep);
+            else out.rimColour = engine::Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        }
+        if (!known) r.note(at, "unknown field, ignored");
+    }
 }
 
 void readCarFields(Reader& r, ObjectReader& o, CarSpec& car) {
@@ -228,6 +296,7 @@ void readCarFields(Reader& r, ObjectReader& o, CarSpec& car) {
         s.number("height", car.look.height, 0.5f, 5.0f);
         s.number("wheelbase", car.look.wheelbase, 0.5f, 15.0f);
         s.number("track", car.look.track, 0.5f, 5.0f);
+        if (s.has("shape")) readShape(r, *s.get("shape"), s.pathOf("shape"), car.look.shape);
     });
     section(r, o, "body", [&](ObjectReader& s) {
         s.vec3("size", car.bodySize, 0.1f, 20.0f);

@@ -16,9 +16,23 @@ namespace vehicle {
 enum class CarDriveType { FrontWheelDrive = 0, RearWheelDrive = 1, FourWheelDrive = 2 };
 enum class SpeedType { MPH = 0, KPH = 1 };
 
+// A model's own touches on its body style (the optional "shape" block of a look): each
+// field left empty keeps the style's value. Fractions of the car's height (heights) or
+// length (stations, 0 at the tail, 1 at the nose); clearance and tyreWidth in metres.
+struct CarShape {
+    std::optional<float> clearance, noseHeight, cowlHeight, beltHeight, tailHeight, bedHeight;
+    std::optional<float> rearWindowBase, roofRear, roofFront, windscreenBase;
+    std::optional<float> tumblehome, noseTaper, tailTaper, tyreWidth;
+    std::optional<int> rimSpokes;
+    std::optional<engine::Vec3> rimColour;
+    std::optional<bool> convertible, bPillar, rearSeats, rearWing, roofRails, centreExhaust, loadBed, bonnetScoop;
+};
+
 // Sizes the model is built from, in metres.
 struct CarLook {
-    std::string style = "sedan";  // "sedan", "coupe", "supercar" or "suv"
+    // "sedan", "hatchback", "coupe", "supercar", "hypercar", "roadster", "wagon", "suv" or "pickup"
+    std::string style = "sedan";
+    CarShape shape;
     engine::Vec3 bodyColour{0.8f, 0.8f, 0.8f};
     float length = 4.6f;
     float width = 1.85f;

@@ -230,6 +230,23 @@ TEST_F(GpsTest, ArrowsShowOnTheMapOnly) {
     EXPECT_EQ(mapCamera().projection, engine::Camera::Projection::Orthographic);
 }
 
+// The arrow lies over the player's car, so the map leaves the car out (every part under it)
+// once it has found the player; other objects stay on the map.
+TEST_F(GpsTest, TheMapLeavesOutThePlayersCarOnceFound) {
+    engine::Object& car = player({0.0f, 0.5f, 0.0f}, 0.0f);
+    engine::Object& part = car.createChild("Model").createChild("Hull");
+    engine::Object& other = world.scene().createObject("Parked car");
+    GPS& g = map();
+    world.activate();
+    EXPECT_FALSE(mapCamera().hides(part)) << "nothing is left out before the player is found";
+    world.run(0.6);
+    ASSERT_EQ(g.FoundPlayer, 1);
+    EXPECT_TRUE(mapCamera().hides(car));
+    EXPECT_TRUE(mapCamera().hides(part));
+    EXPECT_FALSE(mapCamera().hides(other));
+    EXPECT_FALSE(mapCamera().hides(*g.Arrow));
+}
+
 TEST_F(GpsTest, InCarScreenShowsTheRearViewWhileInReverse) {
     engine::Object& screen = world.scene().createObject("In-car screen");
     auto& renderer = screen.addComponent<engine::MeshRenderer>(engine::shapes::quad(0.2f, 0.12f));

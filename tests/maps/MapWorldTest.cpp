@@ -339,15 +339,19 @@ TEST_F(MapWorldTest, RemovalZonesAndRouteGroupsCarryTheirTrafficParts) {
 
 }  // namespace
 
-// Distant terrain is drawn coarser, but never over a road: chunks a road crosses on a slope
-// keep their full mesh, and every stand-in follows the flat ground under the town's lanes.
-TEST_F(MapWorldTest, CoarseTerrainStandInsStayUnderEveryLane) {
-    int withStandIns = 0, chunks = 0;
+// Distant terrain is drawn coarser, but never over a road: where a road is levelled into a
+// slope the stand-ins keep every cell, so each one, and the full mesh (whose level ground is
+// drawn in bigger pieces), stays under every lane node and every point of a road's line.
+TEST_F(MapWorldTest, CoarseTerrainStandInsStayUnderEveryRoad) {
+    std::vector<std::pair<Vec3, std::string>> roadPoints;
+    for (const maps::GraphNode& n : net.nodes) roadPoints.emplace_back(n.position, n.name);
+    for (const maps::RoadEdge& e : net.edges)
+        for (const Vec3& p : e.points) roadPoints.emplace_back(p, "road " + std::to_string(e.road));
+    int chunks = 0, roadChunks = 0;
     for (engine::MeshRenderer* r : scene->findComponents<engine::MeshRenderer>()) {
         if (r->object().name != "Terrain Chunk") continue;
         ++chunks;
-        if (r->lods().empty()) continue;
-        ++withStandIns;
+        ASSERT_FALSE(r->lods().empty()) << "every chunk has stand-ins, the mountain road's too";
         size_t triangles = r->mesh()->indices.size();
         for (const engine::MeshRenderer::Lod& lod : r->lods()) {
             EXPECT_LT(lod.mesh->indices.size(), triangles) << "each stand-in is coarser than the last";
@@ -355,20 +359,23 @@ TEST_F(MapWorldTest, CoarseTerrainStandInsStayUnderEveryLane) {
         }
         const engine::Mat4 toWorld = r->transform().localToWorld();
         const engine::Bounds box = r->worldBounds();
-        for (const maps::GraphNode& n : net.nodes) {
-            if (n.position.x < box.min.x || n.position.x > box.max.x || n.position.z < box.min.z ||
-                n.position.z > box.max.z)
-                continue;
+        bool crossed = false;
+        for (const auto& [p, name] : roadPoints) {
+            if (p.x < box.min.x || p.x > box.max.x || p.z < box.min.z || p.z > box.max.z) continue;
+            crossed = true;
+            if (const auto y = surfaceHeight(*r->mesh(), toWorld, p.x, p.z)) {
+                EXPECT_LE(*y, p.y + 0.01f) << name << " under the full mesh";
+            }
             for (const engine::MeshRenderer::Lod& lod : r->lods()) {
-                if (const auto y = surfaceHeight(*lod.mesh, toWorld, n.position.x, n.position.z)) {
-                    EXPECT_LE(*y, n.position.y + 0.01f) << n.name << " under a stand-in " << lod.fromDistance << " m";
+                if (const auto y = surfaceHeight(*lod.mesh, toWorld, p.x, p.z)) {
+                    EXPECT_LE(*y, p.y + 0.01f) << name << " under a stand-in " << lod.fromDistance << " m";
                 }
             }
         }
+        roadChunks += crossed;
     }
     EXPECT_GT(chunks, 0);
-    EXPECT_GT(withStandIns, chunks / 3) << "the hills far from the roads are drawn coarser";
-    EXPECT_LT(withStandIns, chunks) << "the mountain road's chunks keep their full mesh";
+    EXPECT_GT(roadChunks, 0);
 }
 
 // Crossroads are closed in by asphalt and pavement: round each one, just outside its floor,

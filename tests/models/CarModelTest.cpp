@@ -9,8 +9,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/TextMesh3D.h"
 #include "models/ModelTestSupport.h"
+#include "scenes/models/CarBodyShape.h"
 #include "scenes/models/CarModel.h"
 #include "scenes/models/CarModelBuilder.h"
+#include "scenes/models/CarStyle.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 
@@ -99,12 +101,18 @@ TEST_P(CatalogueCarModel, HasEveryNamedPartWired) {
                 << vehicle::WheelMeshNames[i] << " " << part;
     }
 
-    // The part lists match the named groups.
+    // The part lists match the named groups: one painted mesh and one of glass, each with
+    // the whole of its part.
     EXPECT_EQ(asSet(b.model->paint), asSet(modeltest::renderersUnder(*model->findChild("Body"))));
-    EXPECT_GE(b.model->paint.size(), 3u);
+    ASSERT_EQ(b.model->paint.size(), 1u);
+    EXPECT_GT(b.model->paint[0]->material().gloss, 0.5f) << "clear-coated paint";
     EXPECT_EQ(asSet(b.model->glass), asSet(modeltest::renderersUnder(*model->findChild("Glass"))));
-    EXPECT_EQ(b.model->glass.size(), 4u);
-    for (auto& g : b.model->glass) EXPECT_TRUE(g->material().blended());
+    ASSERT_EQ(b.model->glass.size(), 1u);
+    for (auto& g : b.model->glass) {
+        EXPECT_TRUE(g->material().blended());
+        EXPECT_GT(g->material().gloss, 0.5f) << "glass that reads as glass even untinted";
+        EXPECT_GE(g->mesh()->triangleCount(), carSpec().look.shape.convertible.value_or(false) ? 4u : 12u);
+    }
     ASSERT_EQ(b.model->rims.size(), 4u);
     ASSERT_EQ(b.model->brakeDiscs.size(), 4u);
     for (auto& r : b.model->rims) EXPECT_EQ(r->object().name, carpart::Rim);
@@ -151,8 +159,10 @@ TEST_P(CatalogueCarModel, FitsTheCarsDimensions) {
     const engine::Bounds wheel = modeltest::unionBounds(modeltest::renderersUnder(*b.model->steeringWheel));
     EXPECT_LT(wheel.max.y, body.max.y - 0.05f);
     EXPECT_LT(wheel.max.x, 0.0f) << "left-hand drive";
-    EXPECT_GT(wheel.min.z, glass.min.z);
-    EXPECT_LT(wheel.max.z, glass.max.z);
+    const CarBodyShape shape(carSpec(), carStyle(look, carSpec().name));
+    EXPECT_GT(wheel.min.z, shape.well().rearZ) << "in the cockpit";
+    EXPECT_LT(wheel.max.z, shape.well().frontZ);
+    EXPECT_LT(wheel.max.z, glass.max.z) << "behind the windscreen";
 
     // Tyres have the physics radius and stand on the ground at rest.
     for (int i = 0; i < 4; ++i) {
@@ -183,13 +193,12 @@ TEST(CarModel, EachPartHasItsOwnMaterial) {
     BuiltCar b = buildCatalogueCar(world.scene(), 0);
     const engine::Vec4 rimBefore = a.model->rims[1]->material().colour;
     const engine::Vec4 glassBefore = a.model->glass[0]->material().colour;
-    const engine::Vec4 paintBefore = a.model->paint[1]->material().colour;
+    const engine::Vec4 paintBefore = a.model->paint[0]->material().colour;
 
-    // Painting the hull recolours nothing else, not even the same part of a twin car.
+    // Painting the body recolours nothing else, not even the twin car's body.
     a.model->paint[0]->material().colour = {1, 0, 0, 1};
     for (auto& r : a.model->rims) EXPECT_EQ(r->material().colour, rimBefore);
     EXPECT_EQ(a.model->glass[0]->material().colour, glassBefore);
-    EXPECT_EQ(a.model->paint[1]->material().colour, paintBefore);
     EXPECT_EQ(b.model->paint[0]->material().colour, paintBefore);
 
     // Rims share one mesh but not their colour.
@@ -199,7 +208,7 @@ TEST(CarModel, EachPartHasItsOwnMaterial) {
 
     // The catalogue colour is the authored paint.
     const engine::Vec3 paint = modeltest::catalogue().cars[0].look.bodyColour;
-    EXPECT_EQ(b.model->paint[2]->material().colour, engine::Vec4(paint, 1.0f));
+    EXPECT_EQ(b.model->paint[0]->material().colour, engine::Vec4(paint, 1.0f));
 }
 
 TEST(CarModel, CloneListsTheCopysOwnParts) {

@@ -52,17 +52,35 @@ TEST_P(StyleShape, HullFacesPointOutwards) {
     auto hull = shape.hullMesh();
     ASSERT_TRUE(hull->validate("hull"));
     ASSERT_GT(hull->triangleCount(), 200u);
-    int inward = 0, checked = 0;
+    // Outside faces look away from the hull's axis. Over the cockpit well nothing looks
+    // out through the doors or down into the underbody; a pickup's cab wall looks back
+    // over the bed.
+    const CarBodyShape::Well& well = shape.well();
+    int inward = 0, checked = 0, inWell = 0;
     for (size_t t = 0; t + 2 < hull->indices.size(); t += 3) {
         const Vec3 n = faceNormal(*hull, t);
         if (glm::length(n) < 1e-7f) continue;  // the sliver at an arch's sharp step
+        const Vec3 u = glm::normalize(n);
         const Vec3 c = faceCentre(*hull, t);
+        ++checked;
+        // (A well's end wall leans over a few centimetres where stations crowd.)
+        const bool overWell = c.z > well.rearZ - 0.05f && c.z < well.frontZ + 0.05f &&
+                              std::fabs(c.x) < 0.9f * shape.halfWidth(c.z) && c.y > shape.bottom(c.z) + 0.03f;
+        if (overWell) {
+            ++inWell;
+            if (u.x * c.x > 0.05f * std::fabs(c.x) || u.y < -0.15f) ++inward;
+            continue;
+        }
+        if (shape.style().loadBed && std::fabs(c.z - shape.bedFrontZ()) < 0.004f) {
+            if (std::fabs(c.x) < well.halfWidth && std::fabs(u.z) > 0.9f && u.z > 0.0f) ++inward;
+            continue;
+        }
         const float z = std::clamp(c.z, shape.rearZ() + 0.5f, shape.frontZ() - 0.5f);
         const Vec3 axis(0.0f, (shape.bottom(c.z) + shape.topCentre(c.z)) * 0.5f, z);
-        ++checked;
         if (glm::dot(n, c - axis) <= 0.0f) ++inward;
     }
     EXPECT_GT(checked, 200);
+    EXPECT_GT(inWell, 20) << "the cockpit is open under the glass";
     EXPECT_EQ(inward, 0);
 }
 
@@ -71,10 +89,17 @@ TEST_P(StyleShape, CabinPanelsFaceOutOfTheCabin) {
     const CarCabinMeshes cabin = buildCabinMeshes(shape);
     EXPECT_GT(facing(*cabin.windscreen).z, 0.2f);
     EXPECT_GT(facing(*cabin.windscreen).y, 0.2f);
-    EXPECT_LT(facing(*cabin.rearWindow).z, -0.2f);
-    EXPECT_GT(facing(*cabin.roof).y, 0.95f);
-    EXPECT_LT(facing(*cabin.sideLeft).x, -0.8f);
-    EXPECT_GT(facing(*cabin.sideRight).x, 0.8f);
+    if (shape.style().convertible) {
+        // Open: a windscreen in its frame and nothing over the seats.
+        for (const auto* m : {&cabin.rearWindow, &cabin.roof, &cabin.sideLeft, &cabin.sideRight})
+            EXPECT_EQ((*m)->triangleCount(), 0u);
+        EXPECT_GT(cabin.frames->triangleCount(), 0u);
+    } else {
+        EXPECT_LT(facing(*cabin.rearWindow).z, -0.2f);
+        EXPECT_GT(facing(*cabin.roof).y, 0.95f);
+        EXPECT_LT(facing(*cabin.sideLeft).x, -0.8f);
+        EXPECT_GT(facing(*cabin.sideRight).x, 0.8f);
+    }
     // Windscreen rakes back from its base to the roof.
     const CarBodyShape::Cabin& c = shape.cabin();
     EXPECT_LT(c.roofFront.z, c.screenBase.z);
@@ -82,7 +107,9 @@ TEST_P(StyleShape, CabinPanelsFaceOutOfTheCabin) {
     EXPECT_LT(c.roofHalfWidth, c.screenBase.x);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, StyleShape, ::testing::Values("sedan", "coupe", "supercar", "hypercar", "suv", "wagon"));
+INSTANTIATE_TEST_SUITE_P(Styles, StyleShape,
+                         ::testing::Values("sedan", "hatchback", "coupe", "supercar", "hypercar", "roadster", "suv", "wagon",
+                                           "pickup"));
 
 TEST(CarShape, StylesOfOneSizeKeepTheirOwnCharacter) {
     auto cabinOf = [](const char* style) { return CarBodyShape(specOfStyle(style), carStyle(style)).cabin(); };

@@ -513,6 +513,29 @@ TEST_F(GlFrame, LowQualityShortensTheDrawDistance) {
     EXPECT_TRUE(isColour(at(160, 120), {0, 0, 0}));
 }
 
+// A camera leaves out the objects it hides with everything under them, and nothing else.
+TEST_F(GlFrame, ACameraLeavesOutWhatItHides) {
+    Camera& cam = orthoCamera();
+    auto quad = shapes::quad(3.0f, 3.0f);
+    MeshRenderer& left = quadAt("left", quad, Vec3(-3, 0, 0), Vec4(1, 0, 0, 1));
+    Object& child = left.object().createChild("child");
+    child.transform().localPosition = Vec3(6, 0, 0);
+    Material m = Material::opaque(Vec4(0, 1, 0, 1));
+    m.unlit = true;
+    child.addComponent<MeshRenderer>(quad, m);
+    cam.hiddenObjects = {&left.object()};
+    frame();
+    EXPECT_TRUE(isColour(at(88, 120), {0, 0, 0}));
+    EXPECT_TRUE(isColour(at(232, 120), {0, 0, 0})) << "its children are left out too";
+    EXPECT_EQ(module_->stats().drawCalls, 0);
+
+    cam.hiddenObjects = {&child};
+    frame();
+    EXPECT_TRUE(isColour(at(88, 120), {255, 0, 0}));
+    EXPECT_TRUE(isColour(at(232, 120), {0, 0, 0}));
+    EXPECT_EQ(module_->stats().drawCalls, 1);
+}
+
 // Long flat pieces (a merged street of a map cell) are culled by their box: one lying wholly
 // below the view is left out although its bounding sphere reaches into it.
 TEST_F(GlFrame, ALongPlankBesideTheViewIsCulledAndOneAcrossItDrawn) {

@@ -78,7 +78,7 @@ TEST(CarData, BrokenFieldsAreReportedByPathAndGiveNoCatalogue) {
          "cars.json: /cars/0/drive/type: \"AllWheelDrive\" is not one of FrontWheelDrive, RearWheelDrive, "
          "FourWheelDrive"},
         {"/cars/6/look/style", "truck", false,
-         "cars.json: /cars/6/look/style: \"truck\" is not one of sedan, coupe, supercar, suv"},
+         "cars.json: /cars/6/look/style: \"truck\" is not one of sedan, hatchback, coupe, supercar, hypercar, roadster, wagon, suv, pickup"},
         {"/cars/5/drive/gears", 2.5, false, "cars.json: /cars/5/drive/gears: expected a whole number"},
         {"/cars/5/drive/gears", 0, false, "cars.json: /cars/5/drive/gears: 0 is out of range (1 to 12)"},
         {"/cars/2/centreOfMass", json::array({0, 1}), false,
@@ -115,6 +115,50 @@ TEST(CarData, BrokenFieldsAreReportedByPathAndGiveNoCatalogue) {
         EXPECT_FALSE(parseCarCatalogue(doc.dump(), "cars.json").has_value());
         EXPECT_TRUE(log.contains(c.message, "cars")) << (log.lines().empty() ? "no log" : log.lines()[0].text);
     }
+}
+
+// A look's shape block only refines the model: a bad field is named, left to the style,
+// and the catalogue still loads.
+TEST(CarData, BadShapeFieldsAreReportedAndLeftToTheStyle) {
+    const json good = json::parse(shippedText());
+    const struct Case {
+        const char* field;  // under /cars/1/look/shape; "" replaces the whole block
+        json value;
+        const char* message;
+    } cases[] = {
+        {"noseHeight", 3.0, "/cars/1/look/shape/noseHeight: 3 is out of range (0.2 to 0.8); the style's value is used"},
+        {"roofFront", "high", "/cars/1/look/shape/roofFront: expected a number; the style's value is used"},
+        {"clearance", -0.1, "/cars/1/look/shape/clearance: -0.1 is out of range"},
+        {"convertible", "yes", "/cars/1/look/shape/convertible: expected true or false"},
+        {"rimSpokes", 2.5, "/cars/1/look/shape/rimSpokes: expected a whole number from 3 to 12"},
+        {"rimSpokes", 40, "/cars/1/look/shape/rimSpokes: expected a whole number from 3 to 12"},
+        {"rimColour", json::array({1, 2}), "/cars/1/look/shape/rimColour: expected an array of 3 numbers from 0 to 1"},
+        {"wingspan", 1.0, "/cars/1/look/shape/wingspan: unknown field, ignored"},
+        {"", 7, "/cars/1/look/shape: expected an object; the style's shape is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        json doc = good;
+        json& shape = doc["cars"][1]["look"]["shape"];
+        shape = json::object();
+        if (*c.field) shape[c.field] = c.value;
+        else shape = c.value;
+        engine::log::Capture log;
+        const auto cat = parseCarCatalogue(doc.dump(), "cars.json");
+        ASSERT_TRUE(cat.has_value());
+        EXPECT_TRUE(log.contains(c.message, "cars")) << (log.lines().empty() ? "no log" : log.lines()[0].text);
+        const vehicle::CarShape& read = cat->cars[1].look.shape;
+        EXPECT_FALSE(read.noseHeight || read.roofFront || read.clearance || read.convertible || read.rimSpokes ||
+                     read.rimColour);
+    }
+    // Good values arrive as written.
+    json doc = good;
+    doc["cars"][1]["look"]["shape"] = {{"noseHeight", 0.45}, {"convertible", true}, {"rimSpokes", 9}};
+    const auto cat = parseCarCatalogue(doc.dump(), "cars.json");
+    ASSERT_TRUE(cat.has_value());
+    EXPECT_FLOAT_EQ(cat->cars[1].look.shape.noseHeight.value_or(0.0f), 0.45f);
+    EXPECT_TRUE(cat->cars[1].look.shape.convertible.value_or(false));
+    EXPECT_EQ(cat->cars[1].look.shape.rimSpokes.value_or(0), 9);
 }
 
 TEST(CarData, EveryProblemInAFileIsReportedNotOnlyTheFirst) {

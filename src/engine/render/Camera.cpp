@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/RenderList.h"
@@ -10,6 +11,16 @@ namespace engine {
 
 void Camera::onEnable() { RenderList::enter(this); }
 void Camera::onDisable() { RenderList::leave(this); }
+
+bool Camera::hides(const Object& o) const {
+    for (const Ref<Object>& hidden : hiddenObjects) {
+        const Object* h = hidden.get();
+        if (!h) continue;
+        for (const Object* p = &o; p; p = p->parent())
+            if (p == h) return true;
+    }
+    return false;
+}
 
 Mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

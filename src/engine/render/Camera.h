@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+class Object;
 
 class Camera : public Component {
 public:
@@ -41,6 +45,10 @@ public:
     bool invertCulling = false;
     // Distance fog on this camera's frames (a map seen from high above wants none).
     bool fog = true;
+    // Metres of this camera's view that get the sun's shadows, at most the quality level's
+    // distance; 0: that distance. A close studio view wants a short one, so the shadow
+    // map's texels fall on the car instead of the empty room around it.
+    float shadowDistance = 0.0f;
     std::shared_ptr<RenderTexture> targetTexture;  // nullptr: the window
     // With a target: skip frames in which nothing showed the target in the frame before (a
     // screen out of view or switched to another picture). The first frame it is shown again
@@ -49,6 +57,11 @@ public:
     // With a target: draws one frame in this many and the target shows its last picture in
     // between (a slow map screen needs no redraw every frame). 1: every frame.
     int refreshEvery = 1;
+    // Objects this camera leaves out, each with everything under it: a map's view of the
+    // player's own car, which the map's marker covers anyway, costs a draw call per part.
+    std::vector<Ref<Object>> hiddenObjects;
+    // Whether `o` is one of those or lies under one.
+    bool hides(const Object& o) const;
 
     void setCustomProjection(const Mat4& m) { custom_ = m; }
     void resetProjection() { custom_.reset(); }

@@ -2,7 +2,8 @@
 // How a surface looks: main colour (alpha below 1 or `transparent` puts it in the sorted
 // transparent pass, for glass), emission for lamps, unlit for sky-like and UI-like parts,
 // an optional texture or a camera's render target (an in-car screen), whether it casts the
-// sun's shadow. Plain values: each MeshRenderer owns its own copy.
+// sun's shadow, and a gloss for lacquered paint, chrome and glass. Plain values: each
+// MeshRenderer owns its own copy.
 #include <memory>
 
 #include "engine/core/MathUtil.h"
@@ -27,6 +28,10 @@ struct Material {
     bool castShadows = true;
     // A fake shadow (a car's dark blob): drawn only by cameras that get no real shadows.
     bool shadowStandIn = false;
+    // 0 matt (no highlight); up to 1 a clear-coated or glazed surface: a soft sheen and a
+    // sharp sun highlight, plus a sky reflection that grows at grazing angles (so clear glass
+    // still shows as glass).
+    float gloss = 0.0f;
     std::shared_ptr<Texture> texture;  // multiplied with colour; nullptr: none
     // Sampled instead of `texture` when set, with uvs laid out as for a CPU image (v = 0 at
     // the top). Before any camera has drawn into it the surface shows plain colour.
@@ -39,8 +44,9 @@ struct Material {
     // Draws exactly like the other: such surfaces can share a merged mesh or one instanced call.
     bool looksLike(const Material& o) const {
         return colour == o.colour && emission == o.emission && unlit == o.unlit && transparent == o.transparent &&
-               doubleSided == o.doubleSided && fog == o.fog && depthOffset == o.depthOffset && texture == o.texture &&
-               renderTexture == o.renderTexture && castShadows == o.castShadows && shadowStandIn == o.shadowStandIn;
+               doubleSided == o.doubleSided && fog == o.fog && depthOffset == o.depthOffset && gloss == o.gloss &&
+               texture == o.texture && renderTexture == o.renderTexture && castShadows == o.castShadows &&
+               shadowStandIn == o.shadowStandIn;
     }
 
     static Material opaque(const Vec4& c) { Material m; m.colour = c; return m; }

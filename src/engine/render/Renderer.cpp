@@ -134,7 +134,7 @@ bool Renderer::init() {
            s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
            s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour"),
            s.uniform("uFlipV"), s.uniform("uShadowMap"), s.uniform("uShadowMatrix"), s.uniform("uShadow"),
-           s.uniform("uShadowBias"), s.uniform("uShadowFilter")};
+           s.uniform("uShadowBias"), s.uniform("uShadowFilter"), s.uniform("uGloss")};
     surface_.use();
     glUniform1i(su_.shadowMap, 1);  // texture unit 1: unit 0 is the material's
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
@@ -724,10 +724,12 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
     const bool casters = pass == Pass::ShadowCasters;
     // Beyond the draw distance nothing is seen, but its shadow may still fall into view.
     const float drawDistance = casters ? 0.0f : limits.drawDistance;
+    const bool hiding = !cam.hiddenObjects.empty();
     auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o,
                         const MeshRenderer* lodSource = nullptr) {
         if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
         if (casters ? !mat.castsShadow() : pass == Pass::CameraWithShadows && mat.shadowStandIn) return;
+        if (hiding && cam.hides(o)) return;
         GpuMesh* g = gpuMesh(mesh);
         if (!g) return;
         const Mat4 model = o.transform().localToWorld();
@@ -768,6 +770,7 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
     if (casters) return;
     for (ParticleEmitter* e : emitters_) {
         if (e->aliveCount() == 0 || !layerVisible(cam.cullingMask, e->object().layer)) continue;
+        if (hiding && cam.hides(e->object())) continue;
         const Vec3 d = e->transform().position() - camPos;
         transparent_.push_back({nullptr, &particleMaterial(), Mat4(1.0f), glm::dot(d, d), 0, 1, e});
     }
@@ -785,7 +788,7 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     const int vh = int(std::lround(cam->viewport.h * float(height)));
     if (vw <= 0 || vh <= 0) return;
     const Mat4 camViewProj = cam->viewProjection(float(vw) / float(vh));
-    const float distance = std::min(q.distance, cam->farClip);
+    const float distance = std::min({q.distance, cam->farClip, cam->shadowDistance > 0.0f ? cam->shadowDistance : q.distance});
     const ShadowBox box =
         fitShadowBox(viewSliceCorners(glm::inverse(camViewProj), cam->nearClip, cam->farClip, distance), sunDirection_,
                      q.mapSize, ShadowReachTowardsSun);
@@ -839,6 +842,7 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
 void Renderer::applyMaterial(const Material& m) {
     glUniform4fv(su_.colour, 1, glm::value_ptr(colour::srgbToLinear(m.colour)));
     glUniform3fv(su_.emission, 1, glm::value_ptr(colour::srgbToLinear(m.emission)));
+    glUniform1f(su_.gloss, m.gloss);
     glUniform1i(su_.unlit, m.unlit ? 1 : 0);
     glUniform1i(su_.useFog, m.fog ? 1 : 0);
     glUniform1i(su_.flipV, 0);
@@ -978,6 +982,7 @@ void Renderer::drawParticles(const Item& item) {
     }
     glUniform4f(su_.colour, 1, 1, 1, 1);
     glUniform3f(su_.emission, 0, 0, 0);
+    glUniform1f(su_.gloss, 0.0f);
     glUniform1i(su_.unlit, 1);
     glUniform1i(su_.useFog, 0);
     glUniform1i(su_.useTexture, 1);

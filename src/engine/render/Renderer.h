@@ -125,7 +125,7 @@ private:
     struct SurfaceUniforms {
         int viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
             sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV,
-            shadowMap, shadowMatrix, shadow, shadowBias, shadowFilter;
+            shadowMap, shadowMatrix, shadow, shadowBias, shadowFilter, gloss;
     } su_{};
     int shadowViewProj_ = -1;
     struct SkyUniforms {

@@ -17,7 +17,8 @@ namespace engine::shaders {
 
 // Meshes, text and particles. Lambert from the sun (blocked where the sun's shadow map
 // says so) and up to eight local lights per pixel, ambient, emission and distance fog;
-// world-space lighting.
+// world-space lighting. Glossy materials add a two-lobe sun highlight (the paint's sheen
+// and its clear coat) and a Fresnel sky reflection.
 const char* const SurfaceVertex = TARMAC_COLOUR_SPACE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,6 +56,7 @@ in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;           // linear, as are the other colour uniforms
 uniform vec3 uEmission;
+uniform float uGloss;           // 0 matt .. 1 clear coat / glass
 uniform int uUnlit;
 uniform int uUseTexture;
 uniform int uUseFog;
@@ -108,7 +110,8 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float facing = dot(n, uSunDirection);
     vec3 light = uAmbient;
-    if (facing > 0.0) light += uSunColour * facing * sunVisibility(n, facing);
+    float sun = facing > 0.0 ? sunVisibility(n, facing) : 0.0;
+    light += uSunColour * max(facing, 0.0) * sun;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float d = length(toLight);
@@ -123,6 +126,22 @@ void main() {
         light += uLightColour[i].rgb * fall * max(dot(n, l), 0.0);
     }
     vec3 lit = albedo.rgb * light + uEmission;
+    float alpha = albedo.a;
+    if (uGloss > 0.0) {
+        vec3 v = normalize(uCameraPosition - vWorld);
+        vec3 h = normalize(uSunDirection + v);
+        float nh = max(dot(n, h), 0.0);
+        // No highlight where the body stands in a shadow.
+        vec3 spec = uSunColour * sun * (facing > 0.0 ? 0.12 * pow(nh, 16.0) + 1.4 * pow(nh, 320.0) : 0.0);
+        float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+        // The fog colour is the horizon the coat mirrors (the ambient light without fog).
+        vec3 sky = uFog.x > 0.5 ? mix(uAmbient * 1.6, uFogColour, 0.7) : uAmbient * 1.6;
+        vec3 shine = (spec + sky * fresnel) * uGloss;
+        lit += shine;
+        // Glass is seen even where the pane itself is clear: it dims what is behind it a
+        // little and shows its reflection.
+        alpha = clamp(alpha + 0.12 * uGloss + 1.5 * dot(shine, vec3(0.33)), 0.0, 1.0);
+    }
     if (uUseFog != 0 && uFog.x > 0.5) {
         float dist = length(vWorld - uCameraPosition);
         float f = uFog.x < 1.5 ? clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0)
@@ -130,7 +149,7 @@ void main() {
         // Lamps stay visible a little further than the surfaces around them.
         lit = mix(uFogColour, lit, f) + uEmission * (1.0 - f) * 0.5;
     }
-    fragColour = vec4(toSrgb(lit), albedo.a);
+    fragColour = vec4(toSrgb(lit), alpha);
 }
 )";
 

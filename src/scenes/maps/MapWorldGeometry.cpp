@@ -218,6 +218,7 @@ void stopLines(engine::Scene& scene, Object& roads, const RoadNetwork& net) {
 }
 
 constexpr int TerrainChunkCells = 64;
+constexpr float FlatTolerance = 0.002f;  // ground this level draws as the same in big pieces
 constexpr float SkirtDepth = 4.0f;  // deeper than any step between a coarse and a fine edge
 
 // Grass low, rock on slopes, snow high, with broad patches of lighter and darker grass:
@@ -236,39 +237,137 @@ Vec4 terrainColour(const TerrainGrid& g, int gx, int gz) {
     return c;
 }
 
-// One chunk of `cellsX` x `cellsZ` cells from grid point (cx, cz), sampling every `step`th
-// point (and always the last row and column, so neighbours meet). A skirt hangs from its
-// rim, facing both ways, to close the cracks where a coarser neighbour's edge runs straight.
-std::shared_ptr<engine::Mesh> terrainChunk(const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ, int step) {
-    auto samples = [step](int cells) {
-        std::vector<int> at;
-        for (int i = 0; i < cells; i += step) at.push_back(i);
-        at.push_back(cells);
-        return at;
+// Which cells of the grid lie under a road, its pavements or a margin of two cells beside
+// them: there the ground is levelled into the road, so no coarse stand-in may span it.
+struct RoadCells {
+    int width = 0, depth = 0;  // cells along X and Z
+    std::vector<uint8_t> near;
+
+    RoadCells(const RoadNetwork& net, const TerrainGrid& g) : width(std::max(0, g.width - 1)), depth(std::max(0, g.depth - 1)) {
+        near.assign(size_t(width) * size_t(depth), 0);
+        for (const RoadEdge& e : net.edges) {
+            const float reach = e.width * 0.5f + e.pavement + 2.0f * g.cellSize;
+            for (size_t i = 0; i + 1 < e.points.size(); ++i) {
+                const Vec2 a{e.points[i].x, e.points[i].z}, b{e.points[i + 1].x, e.points[i + 1].z};
+                const int steps = std::max(1, int(glm::length(b - a) / g.cellSize));
+                for (int k = 0; k <= steps; ++k) mark(g, glm::mix(a, b, float(k) / float(steps)), reach);
+            }
+        }
+    }
+    // Every cell whose square, grown by `reach`, holds the point.
+    void mark(const TerrainGrid& g, Vec2 p, float reach) {
+        const Vec2 lo = (p - g.origin - Vec2(reach)) / g.cellSize, hi = (p - g.origin + Vec2(reach)) / g.cellSize;
+        const int x0 = std::max(0, int(std::floor(lo.x))), x1 = std::min(width - 1, int(std::ceil(hi.x)));
+        const int z0 = std::max(0, int(std::floor(lo.y))), z1 = std::min(depth - 1, int(std::ceil(hi.y)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) near[size_t(z) * size_t(width) + size_t(x)] = 1;
+    }
+    bool any(int cx, int cz, int cellsX, int cellsZ) const {
+        for (int z = cz; z < cz + cellsZ && z < depth; ++z)
+            for (int x = cx; x < cx + cellsX && x < width; ++x)
+                if (near[size_t(z) * size_t(width) + size_t(x)]) return true;
+        return false;
+    }
+};
+
+bool flatCells(const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ, float tolerance = 0.05f) {
+    float low = g.sample(cx, cz), high = low;
+    for (int z = cz; z <= cz + cellsZ; ++z)
+        for (int x = cx; x <= cx + cellsX; ++x) {
+            low = std::min(low, g.sample(x, z));
+            high = std::max(high, g.sample(x, z));
+        }
+    return high - low < tolerance;
+}
+
+// One chunk of `cellsX` x `cellsZ` cells from grid point (cx, cz), in blocks of `step` cells
+// (the last ones shorter, so neighbours meet). A flat block is two triangles, and so is a
+// sloping one when `coarseSlopes` allows, except where a road levels into the slope: that
+// block keeps every cell, so a coarse slope never rises over the road. Where such a block meets a coarse one, its points along the shared side sit on the
+// coarse block's straight edge, leaving no crack. A skirt hangs from the chunk's rim, facing
+// both ways, to close the cracks where a coarser neighbour's edge runs straight.
+std::shared_ptr<engine::Mesh> terrainChunk(const TerrainGrid& g, const RoadCells& roads, int cx, int cz, int cellsX,
+                                           int cellsZ, int step, bool coarseSlopes) {
+    const int bx = (cellsX + step - 1) / step, bz = (cellsZ + step - 1) / step;
+    std::vector<uint8_t> fine(size_t(bx) * size_t(bz), 0);
+    auto blockFine = [&](int x, int z) {
+        return x >= 0 && z >= 0 && x < bx && z < bz && fine[size_t(z) * size_t(bx) + size_t(x)];
     };
-    const std::vector<int> xs = samples(cellsX), zs = samples(cellsZ);
-    const uint32_t nx = uint32_t(xs.size()), nz = uint32_t(zs.size());
+    for (int z = 0; z < bz; ++z)
+        for (int x = 0; x < bx; ++x) {
+            const int x0 = x * step, z0 = z * step;
+            const int w = std::min(step, cellsX - x0), d = std::min(step, cellsZ - z0);
+            fine[size_t(z) * size_t(bx) + size_t(x)] =
+                coarseSlopes ? roads.any(cx + x0, cz + z0, w, d) && !flatCells(g, cx + x0, cz + z0, w, d)
+                             : !flatCells(g, cx + x0, cz + z0, w, d, FlatTolerance);
+        }
+
     auto mesh = std::make_shared<engine::Mesh>();
-    auto point = [&](int gx, int gz) { return Vec3{float(gx) * g.cellSize, g.sample(gx, gz), float(gz) * g.cellSize}; };
-    for (int z : zs)
-        for (int x : xs) {
-            mesh->vertices.push_back(point(cx + x, cz + z));
+    const int nx = cellsX + 1;
+    std::vector<int64_t> slot(size_t(nx) * size_t(cellsZ + 1), -1);  // grid point -> vertex
+    // A point of a fine block on its side towards a coarse one lies on that block's edge.
+    auto height = [&](int x, int z) {
+        const float h = g.sample(cx + x, cz + z);
+        if (x % step != 0 && z % step == 0 && z < cellsZ + 1) {
+            const int below = z / step - 1, above = z / step;
+            const int col = x / step;
+            const bool between = blockFine(col, below) != blockFine(col, above) && below >= 0 && above < bz;
+            if (between) {
+                const int x0 = col * step, x1 = std::min(x0 + step, cellsX);
+                const float t = float(x - x0) / float(x1 - x0);
+                return glm::mix(g.sample(cx + x0, cz + z), g.sample(cx + x1, cz + z), t);
+            }
+        }
+        if (z % step != 0 && x % step == 0) {
+            const int left = x / step - 1, right = x / step;
+            const int row = z / step;
+            const bool between = blockFine(left, row) != blockFine(right, row) && left >= 0 && right < bx;
+            if (between) {
+                const int z0 = row * step, z1 = std::min(z0 + step, cellsZ);
+                const float t = float(z - z0) / float(z1 - z0);
+                return glm::mix(g.sample(cx + x, cz + z0), g.sample(cx + x, cz + z1), t);
+            }
+        }
+        return h;
+    };
+    auto vertex = [&](int x, int z) {
+        int64_t& v = slot[size_t(z) * size_t(nx) + size_t(x)];
+        if (v < 0) {
+            v = int64_t(mesh->vertices.size());
+            mesh->vertices.push_back({float(cx + x) * g.cellSize, height(x, z), float(cz + z) * g.cellSize});
             mesh->colours.push_back(terrainColour(g, cx + x, cz + z));
         }
-    for (uint32_t z = 0; z + 1 < nz; ++z)
-        for (uint32_t x = 0; x + 1 < nx; ++x) {
-            const uint32_t a = z * nx + x, b = a + 1, c = a + nx, d = c + 1;
-            // Clockwise seen from above (+Y) in the left-handed world.
-            mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+        return uint32_t(v);
+    };
+    // Clockwise seen from above (+Y) in the left-handed world.
+    auto quad = [&](int x0, int z0, int x1, int z1) {
+        const uint32_t a = vertex(x0, z0), b = vertex(x1, z0), c = vertex(x0, z1), d = vertex(x1, z1);
+        mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+    };
+    for (int z = 0; z < bz; ++z)
+        for (int x = 0; x < bx; ++x) {
+            const int x0 = x * step, z0 = z * step;
+            const int x1 = std::min(x0 + step, cellsX), z1 = std::min(z0 + step, cellsZ);
+            if (!blockFine(x, z)) {
+                quad(x0, z0, x1, z1);
+                continue;
+            }
+            for (int j = z0; j < z1; ++j)
+                for (int i = x0; i < x1; ++i) quad(i, j, i + 1, j + 1);
         }
     mesh->recalculateNormals();
 
-    // The rim, once round: its own vertex pairs (top and bottom), lit as flat ground.
+    // The rim, once round through the points in use: its own vertex pairs (top and bottom),
+    // lit as flat ground.
     std::vector<uint32_t> rim;
-    for (uint32_t x = 0; x < nx; ++x) rim.push_back(x);
-    for (uint32_t z = 1; z < nz; ++z) rim.push_back(z * nx + nx - 1);
-    for (uint32_t x = nx - 1; x-- > 0;) rim.push_back((nz - 1) * nx + x);
-    for (uint32_t z = nz - 1; z-- > 1;) rim.push_back(z * nx);
+    auto onRim = [&](int x, int z) {
+        const int64_t v = slot[size_t(z) * size_t(nx) + size_t(x)];
+        if (v >= 0) rim.push_back(uint32_t(v));
+    };
+    for (int x = 0; x <= cellsX; ++x) onRim(x, 0);
+    for (int z = 1; z <= cellsZ; ++z) onRim(cellsX, z);
+    for (int x = cellsX; x-- > 0;) onRim(x, cellsZ);
+    for (int z = cellsZ; z-- > 1;) onRim(0, z);
     const uint32_t first = uint32_t(mesh->vertices.size());
     for (uint32_t i : rim) {
         const Vec3 top = mesh->vertices[i];
@@ -284,34 +383,6 @@ std::shared_ptr<engine::Mesh> terrainChunk(const TerrainGrid& g, int cx, int cz,
     }
     mesh->recalculateBounds();
     return mesh;
-}
-
-bool flatChunk(const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ) {
-    float low = g.sample(cx, cz), high = low;
-    for (int z = cz; z <= cz + cellsZ; ++z)
-        for (int x = cx; x <= cx + cellsX; ++x) {
-            low = std::min(low, g.sample(x, z));
-            high = std::max(high, g.sample(x, z));
-        }
-    return high - low < 0.05f;
-}
-
-// Whether a road, with its pavements and a margin, passes over the chunk.
-bool roadCrosses(const RoadNetwork& net, const TerrainGrid& g, int cx, int cz, int cellsX, int cellsZ) {
-    const Vec2 lo = g.origin + Vec2(float(cx), float(cz)) * g.cellSize;
-    const Vec2 hi = g.origin + Vec2(float(cx + cellsX), float(cz + cellsZ)) * g.cellSize;
-    for (const RoadEdge& e : net.edges) {
-        const float reach = e.width * 0.5f + e.pavement + 2.0f * g.cellSize;
-        for (size_t i = 0; i + 1 < e.points.size(); ++i) {
-            const Vec2 a{e.points[i].x, e.points[i].z}, b{e.points[i + 1].x, e.points[i + 1].z};
-            const int steps = std::max(1, int(glm::length(b - a) / g.cellSize));
-            for (int k = 0; k <= steps; ++k) {
-                const Vec2 p = glm::mix(a, b, float(k) / float(steps));
-                if (p.x > lo.x - reach && p.x < hi.x + reach && p.y > lo.y - reach && p.y < hi.y + reach) return true;
-            }
-        }
-    }
-    return false;
 }
 
 }  // namespace
@@ -344,20 +415,28 @@ void buildTerrain(engine::Scene& scene, Object& root, const TerrainGrid& g, cons
     world.terrain = t;
 
     // Render in chunks so distant ones can be culled, each with coarser stand-ins for the
-    // distance: the far hills cost a fraction of their triangles.
+    // distance: the far hills cost a fraction of their triangles, the ground along roads
+    // keeps its detail. Up close, level ground is drawn in blocks of four cells, as flat.
+    const RoadCells roadCells(net, g);
     for (int cz = 0; cz < g.depth - 1; cz += TerrainChunkCells)
         for (int cx = 0; cx < g.width - 1; cx += TerrainChunkCells) {
             const int cellsX = std::min(TerrainChunkCells, g.width - 1 - cx);
             const int cellsZ = std::min(TerrainChunkCells, g.depth - 1 - cz);
             Object& o = scene.createObject("Terrain Chunk", &t);
-            auto& r = o.addComponent<engine::MeshRenderer>(terrainChunk(g, cx, cz, cellsX, cellsZ, 1));
+            auto& r = o.addComponent<engine::MeshRenderer>(terrainChunk(g, roadCells, cx, cz, cellsX, cellsZ, 2, false));
             // The ground takes shadows but throws none: a chunk would cost a shadow draw call
             // and its slopes only shade themselves, which the sun's angle already does.
             r.material().castShadows = false;
-            // A coarse slope beside a road levelled into it would rise over the road surface.
-            if (!flatChunk(g, cx, cz, cellsX, cellsZ) && roadCrosses(net, g, cx, cz, cellsX, cellsZ)) continue;
-            r.setLods({{terrainChunk(g, cx, cz, cellsX, cellsZ, 2), 140.0f},
-                       {terrainChunk(g, cx, cz, cellsX, cellsZ, 4), 320.0f}});
+            std::vector<engine::MeshRenderer::Lod> lods;
+            size_t triangles = r.mesh()->indices.size();
+            for (const auto& [step, from] : {std::pair{2, 140.0f}, std::pair{4, 320.0f}}) {
+                auto lod = terrainChunk(g, roadCells, cx, cz, cellsX, cellsZ, step, true);
+                // Level ground is coarse already: a stand-in no coarser would only cost a mesh.
+                if (lod->indices.size() >= triangles) continue;
+                triangles = lod->indices.size();
+                lods.push_back({std::move(lod), from});
+            }
+            r.setLods(std::move(lods));
         }
 }
 

@@ -60,6 +60,37 @@ CarBodyShape::CarBodyShape(const vehicle::CarSpec& carSpec, const CarStyle& styl
     cabin_.roofRear = {cabin_.roofHalfWidth, edgeY, zRR};
     cabin_.roofFront = {cabin_.roofHalfWidth, edgeY, zRF};
     cabin_.centre = {0.0f, (cabin_.screenBase.y + cabin_.roofY) * 0.5f, (zRR + zRF) * 0.5f};
+
+    // The well runs from under the dash back past the seats: to the cab's back wall on a
+    // pickup, over the luggage floor on a hatch, to the parcel shelf on a saloon.
+    // The front row is laid out back from the dash: wheel, then a driver's reach to the seat.
+    well_.frontZ = zWB - 0.06f;
+    well_.dashBackZ = well_.frontZ - 0.42f;
+    well_.wheelZ = well_.dashBackZ - 0.1f;
+    well_.seatZ = well_.wheelZ - 0.55f;
+    well_.seatBackZ = well_.seatZ - 0.3f;
+    well_.rearZ = style_.loadBed ? zRB + 0.05f : std::max(zRB + 0.08f, zRR - (style_.rearSeats ? 0.35f : 0.15f));
+    // Always room behind the front seats, whatever the stations say.
+    well_.rearZ = std::max(std::min(well_.rearZ, well_.seatBackZ - 0.2f), rearZ() + 0.3f);
+    if (style_.loadBed) well_.rearZ = std::max(well_.rearZ, zRB + 0.03f);  // never into the bed
+    well_.beltY = std::min(cabin_.rearBase.y, cabin_.screenBase.y);
+    well_.halfWidth = std::max(0.88f * halfWidth((zRR + zRF) * 0.5f) - 0.075f, 0.3f);
+    well_.floorY = std::min(ground_ + style_.clearance + 0.14f, well_.beltY - 0.3f);
+}
+
+float CarBodyShape::glassTop(float z) const {
+    const Cabin& c = cabin_;
+    const float crownY = c.roofY;
+    if (z <= c.rearBase.z || z >= c.screenBase.z) return topCentre(z);
+    if (z < c.roofRear.z) {
+        const float t = (z - c.rearBase.z) / std::max(c.roofRear.z - c.rearBase.z, 1e-3f);
+        return c.rearBase.y + (crownY - c.rearBase.y) * t;
+    }
+    if (z > c.roofFront.z) {
+        const float t = (c.screenBase.z - z) / std::max(c.screenBase.z - c.roofFront.z, 1e-3f);
+        return c.screenBase.y + (crownY - c.screenBase.y) * t;
+    }
+    return crownY;
 }
 
 CarBodyShape::Vec3 CarBodyShape::wheelCentre(int i) const {
@@ -103,7 +134,9 @@ float CarBodyShape::topCentre(float z) const {
         {style_.windscreenBase, g + style_.cowlHeight * h},
         {1.0f, g + style_.noseHeight * h},
     };
-    return std::max(lerpKeys(keys, u), bottom(z) + 0.06f);
+    float top = lerpKeys(keys, u);
+    if (style_.loadBed && z < bedFrontZ()) top = bedFloorY();
+    return std::max(top, bottom(z) + 0.06f);
 }
 
 float CarBodyShape::topSide(float z) const {
@@ -128,18 +161,31 @@ std::vector<CarBodyShape::Vec3> CarBodyShape::section(float z) const {
         tc -= 0.03f;
     }
     const float h = ts - b;
-    const std::array<Vec3, 5> side = {
+    // The door top, then (over the cockpit) down the door's inner face to the floor; off the
+    // cockpit both points lie on the deck between the shoulder and the centre line.
+    const float shoulderX = 0.88f * w;
+    const float innerX = std::min(well_.halfWidth, shoulderX - 0.02f);
+    const float deckY = ts + (tc - ts) * (1.0f - innerX / shoulderX);
+    const bool open = z > well_.rearZ + 1e-4f && z < well_.frontZ - 1e-4f;
+    // Over an axle the floor steps up clear of the arch, as a rear seat's riser does.
+    const float floorY = std::min(std::max(well_.floorY, b + 0.06f), ts - 0.1f);
+    const Vec3 lip(innerX, open ? ts - 0.01f : deckY, z);
+    const Vec3 floorEdge(open ? innerX : innerX * 0.98f, open ? floorY : deckY + 0.02f * (tc - deckY), z);
+    const float centreY = open ? floorY : tc;
+    const std::array<Vec3, 7> side = {
         Vec3(0.90f * w, b, z),
         Vec3(w, b + 0.25f * h, z),
         Vec3(w, b + 0.60f * h, z),
         Vec3(0.97f * w, b + 0.88f * h, z),
-        Vec3(0.88f * w, ts, z),
+        Vec3(shoulderX, ts, z),
+        lip,
+        floorEdge,
     };
     std::vector<Vec3> ring;
-    ring.reserve(12);
+    ring.reserve(16);
     ring.emplace_back(0.0f, b, z);
     for (const Vec3& p : side) ring.push_back(p);
-    ring.emplace_back(0.0f, tc, z);
+    ring.emplace_back(0.0f, centreY, z);
     for (int i = int(side.size()) - 1; i >= 0; --i) ring.emplace_back(-side[size_t(i)].x, side[size_t(i)].y, z);
     return ring;
 }
@@ -149,6 +195,15 @@ std::vector<float> CarBodyShape::stations() const {
     for (float u = 0.0f; u < 1.0f; u += 0.04f) z.push_back(zAt(u));
     for (float u : {0.012f, 0.988f, 1.0f, style_.rearWindowBase, style_.windscreenBase, style_.roofRear, style_.roofFront})
         z.push_back(zAt(u));
+    // Sharp steps at the ends of the cockpit well and at the front of a pickup's bed.
+    for (float e : {well_.rearZ, well_.frontZ}) {
+        z.push_back(e);
+        z.push_back(e + (e == well_.rearZ ? 0.006f : -0.006f));
+    }
+    if (style_.loadBed) {
+        z.push_back(bedFrontZ());
+        z.push_back(bedFrontZ() - 0.006f);
+    }
     for (float axle : {frontAxle_, rearAxle_}) {
         // A half circle over the wheel, then a sharp step down to the sills.
         for (int k = 0; k <= 10; ++k) z.push_back(axle + archRadius_ * std::cos(float(M_PI) * float(k) / 10.0f));
@@ -157,7 +212,7 @@ std::vector<float> CarBodyShape::stations() const {
     }
     std::erase_if(z, [&](float v) { return v < rearZ() || v > frontZ(); });
     std::sort(z.begin(), z.end());
-    z.erase(std::unique(z.begin(), z.end(), [](float a, float b) { return std::fabs(a - b) < 0.003f; }), z.end());
+    z.erase(std::unique(z.begin(), z.end(), [](float a, float b) { return std::fabs(a - b) < 0.002f; }), z.end());
     return z;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The outer shape of one car, in the car's own frame (x right, y up, z forward; the
 // ground under the wheels at rest is at ground()): the lofted hull's cross-sections with
-// wheel arches cut over the axles, and the corners of the cabin. Pure geometry, shared
-// by the model builder and its tests.
+// wheel arches cut over the axles, the open cockpit well the seats stand in, a pickup's
+// load bed, and the corners of the cabin. Pure geometry, shared by the model builder and
+// its tests.
 #include <array>
 #include <memory>
 #include <vector>
@@ -40,7 +41,8 @@ public:
     float topCentre(float z) const;
     float topSide(float z) const;
     float halfWidth(float z) const;
-    // The closed ring of the hull's cross-section at z (12 points, right side first).
+    // The closed ring of the hull's cross-section at z (16 points, right side first); over
+    // the cockpit its top dips into the well.
     std::vector<Vec3> section(float z) const;
     std::shared_ptr<engine::Mesh> hullMesh() const;
 
@@ -53,6 +55,24 @@ public:
         Vec3 centre{0.0f};   // a point inside the cabin
     };
     const Cabin& cabin() const { return cabin_; }
+    // The cockpit: an open well in the hull between the door tops, its floor low in the body.
+    struct Well {
+        float rearZ = 0.0f, frontZ = 0.0f;
+        float halfWidth = 0.0f;  // inner face of the doors
+        float floorY = 0.0f;
+        float beltY = 0.0f;      // door tops
+        // Stations of the front row along z: the dash's back face, the steering wheel, the
+        // middle of the seat cushions and their backs.
+        float dashBackZ = 0.0f, wheelZ = 0.0f, seatZ = 0.0f, seatBackZ = 0.0f;
+    };
+    const Well& well() const { return well_; }
+    // Height of the glasshouse (windscreen, roof, rear window) on the centre line at z: the
+    // head room the seats must stay under. The roof's height outside the cabin.
+    float glassTop(float z) const;
+    // A pickup's bed: floor height (its walls rise to the belt) and front end.
+    float bedFloorY() const { return ground_ + style_.bedHeight * height_; }
+    float bedFrontZ() const { return zAt(style_.rearWindowBase) - 0.03f; }
+
     // Roof rails (and so the roof sits lower by their height) on this style.
     float railHeight() const { return style_.roofRails ? 0.045f : 0.0f; }
 
@@ -67,6 +87,7 @@ private:
     float frontAxle_, rearAxle_, halfTrack_;
     float archRadius_;
     Cabin cabin_;
+    Well well_;
 };
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/render/Light.h"
@@ -32,6 +33,13 @@ namespace {
 const Vec4 TrimBlack{0.05f, 0.05f, 0.055f, 1.0f};
 const Vec4 Chrome{0.82f, 0.84f, 0.86f, 1.0f};
 const Vec4 GlassTint{0.16f, 0.22f, 0.28f, 0.62f};  // a cool tint reads as glass over the dark cabin
+const Vec4 Underbody{0.14f, 0.14f, 0.15f, 1.0f};
+const Vec4 WellLining{0.20f, 0.20f, 0.21f, 1.0f};  // door cards and carpet, under the paint's tint
+const Vec4 BedLiner{0.22f, 0.22f, 0.23f, 1.0f};
+const Vec4 Headliner{0.55f, 0.54f, 0.52f, 1.0f};
+constexpr float PaintGloss = 1.0f;
+constexpr float GlassGloss = 1.0f;
+constexpr float TrimGloss = 0.25f;  // the chrome bits shine a little, the black plastic hardly
 const Vec4 LampHousing{0.12f, 0.13f, 0.15f, 1.0f};
 const Vec4 TailHousing{0.32f, 0.03f, 0.03f, 1.0f};
 
@@ -59,7 +67,7 @@ struct LampLayout {
 class ModelAssembly {
 public:
     ModelAssembly(const vehicle::CarSpec& carSpec, int carIndex, Object& car)
-        : carSpec_(carSpec), style_(carStyle(carSpec.look.style)), shape_(carSpec, style_), carIndex_(carIndex), car_(car),
+        : carSpec_(carSpec), style_(carStyle(carSpec.look, carSpec.name)), shape_(carSpec, style_), carIndex_(carIndex), car_(car),
           root_(car.createChild(carpart::Model)), model_(root_.addComponent<CarModel>()) {
         model_.carIndex = carIndex;
     }
@@ -86,7 +94,11 @@ public:
     }
 
 private:
-    Material paint() const { return Material::opaque(Vec4(carSpec_.look.bodyColour, 1.0f)); }
+    Material paint() const {
+        Material m = Material::opaque(Vec4(carSpec_.look.bodyColour, 1.0f));
+        m.gloss = PaintGloss;
+        return m;
+    }
 
     Object& group(const char* name, bool visible = true) {
         Object& o = root_.createChild(name);
@@ -94,38 +106,86 @@ private:
         return o;
     }
 
+    // Every painted panel in one mesh (one draw call, one colour for the garage to change):
+    // the hull with its darker underbody and cockpit lining, roof, window frames, bumpers,
+    // mirrors, and a pickup's bed walls.
     void buildBody() {
         Object& body = group(carpart::Body);
         model_.body = body;
-        const CarCabinMeshes& cabin = cabin_;
-        model_.paint.emplace_back(addPart(body, "Hull", shape_.hullMesh(), paint()));
-        model_.paint.emplace_back(addPart(body, "Roof", cabin.roof, paint()));
-        model_.paint.emplace_back(addPart(body, "Window Frames", cabin.frames, paint()));
+        MeshBuilder mb;
+        mb.append(*hullWithLining(), engine::Mat4(1.0f), Vec4(1.0f));
+        mb.append(*cabin_.roof, engine::Mat4(1.0f), Vec4(1.0f));
+        mb.append(*cabin_.frames, engine::Mat4(1.0f), Vec4(1.0f));
 
         const CarBodyShape::Cabin& c = shape_.cabin();
-        MeshBuilder mirrors;
         for (float s : {-1.0f, 1.0f}) {
             // Housing on a short arm from the door's front corner.
-            mirrors.box({s * (c.screenBase.x + 0.1f), c.screenBase.y + 0.08f, c.screenBase.z - 0.2f}, {0.13f, 0.085f, 0.06f});
-            mirrors.box({s * (c.screenBase.x + 0.02f), c.screenBase.y + 0.05f, c.screenBase.z - 0.19f}, {0.06f, 0.03f, 0.04f});
+            mb.box({s * (c.screenBase.x + 0.1f), c.screenBase.y + 0.08f, c.screenBase.z - 0.2f}, {0.13f, 0.085f, 0.06f});
+            mb.box({s * (c.screenBase.x + 0.02f), c.screenBase.y + 0.05f, c.screenBase.z - 0.19f}, {0.06f, 0.03f, 0.04f});
         }
-        model_.paint.emplace_back(addPart(body, "Mirrors", mirrors.finish(), paint()));
+        // Bumpers: a band a little proud of the nose and tail.
+        for (float z : {shape_.frontZ(), shape_.rearZ()}) {
+            const float dir = z > 0.0f ? 1.0f : -1.0f;
+            const float zIn = z - dir * 0.1f;
+            const float b = shape_.bottom(zIn), t = shape_.topSide(zIn);
+            mb.box({0.0f, b + 0.3f * (t - b), z - dir * 0.055f}, {shape_.halfWidth(zIn) * 1.9f, std::clamp(0.2f * (t - b), 0.07f, 0.14f), 0.15f});
+        }
+        if (style_.loadBed) {
+            const float zR = shape_.rearZ(), zF = shape_.bedFrontZ();
+            const float floorY = shape_.bedFloorY(), topY = shape_.well().beltY;
+            const float x = shape_.halfWidth((zR + zF) * 0.5f) * 0.88f - 0.035f;
+            for (float s : {-1.0f, 1.0f}) mb.box({s * x, (floorY + topY) * 0.5f, (zR + zF) * 0.5f}, {0.07f, topY - floorY, zF - zR});
+            mb.box({0.0f, (floorY + topY) * 0.5f, zR + 0.04f}, {2.0f * x, topY - floorY, 0.07f});  // tailgate
+        }
+        if (style_.bonnetScoop) {
+            const float z = shape_.zAt((style_.windscreenBase + 1.0f) * 0.5f);
+            mb.box({0.0f, shape_.topCentre(z) + 0.04f, z}, {0.5f, 0.08f, 0.55f},
+                   glm::rotate(engine::Mat4(1.0f), glm::radians(-4.0f), Vec3(1, 0, 0)));
+        }
+        model_.paint.emplace_back(addPart(body, "Paint", mb.finish(), paint()));
+    }
+
+    // The hull with vertex colours the paint multiplies: dark under the car, in the cockpit
+    // and on a pickup's bed floor.
+    std::shared_ptr<engine::Mesh> hullWithLining() const {
+        auto hull = shape_.hullMesh();
+        const CarBodyShape::Well& well = shape_.well();
+        for (size_t i = 0; i < hull->vertices.size(); ++i) {
+            const Vec3& v = hull->vertices[i];
+            const bool inWell = v.z > well.rearZ + 1e-4f && v.z < well.frontZ - 1e-4f && std::fabs(v.x) < well.halfWidth + 1e-3f &&
+                                v.y < well.beltY - 0.03f;
+            const bool inBed = style_.loadBed && v.z < shape_.bedFrontZ() && std::fabs(v.x) < well.halfWidth + 1e-3f &&
+                               v.y < shape_.bedFloorY() + 0.05f && v.y > shape_.bedFloorY() - 0.1f;
+            if (v.y < shape_.bottom(v.z) + 0.005f) hull->colours[i] = Underbody;
+            else if (inWell) hull->colours[i] = WellLining;
+            else if (inBed) hull->colours[i] = BedLiner;
+        }
+        return hull;
     }
 
     void buildGlass() {
         Object& glass = group(carpart::Glass);
         model_.glassGroup = glass;
-        const Material m = Material::glass(GlassTint);
-        model_.glass.emplace_back(addPart(glass, "Windscreen", cabin_.windscreen, m));
-        model_.glass.emplace_back(addPart(glass, "RearWindow", cabin_.rearWindow, m));
-        model_.glass.emplace_back(addPart(glass, "SideWindow L", cabin_.sideLeft, m));
-        model_.glass.emplace_back(addPart(glass, "SideWindow R", cabin_.sideRight, m));
+        Material m = Material::glass(GlassTint);
+        m.gloss = GlassGloss;
+        MeshBuilder mb;
+        for (const auto* pane : {&cabin_.windscreen, &cabin_.rearWindow, &cabin_.sideLeft, &cabin_.sideRight})
+            mb.append(**pane, engine::Mat4(1.0f), Vec4(1.0f));
+        model_.glass.emplace_back(addPart(glass, "Windows", mb.finish(), m));
     }
 
     void buildTrim() {
+        // Everything never painted, in one vertex-coloured mesh: the interior, pillars,
+        // grille, sills, rails, wing, lamp housings and reflectors.
         Object& trim = group(carpart::Trim);
-        addPart(trim, "Interior", cabin_.interior, Material::opaque({0.15f, 0.15f, 0.16f, 1.0f}));
-        if (!cabin_.pillars->indices.empty()) addPart(trim, "Pillars", cabin_.pillars, Material::opaque(TrimBlack));
+        MeshBuilder all;
+        all.append(*cabin_.interior, engine::Mat4(1.0f), Vec4(1.0f));
+        all.append(*cabin_.pillars, engine::Mat4(1.0f), TrimBlack);
+        // The inner faces of the thin roof, pillars and window frames, seen from the seats.
+        const engine::Mat4 inward = glm::translate(engine::Mat4(1.0f), Vec3(0.0f, -0.008f, 0.0f));
+        all.append(*cabin_.roof, inward, Headliner, true);
+        all.append(*cabin_.frames, inward, TrimBlack, true);
+        all.append(*cabin_.pillars, inward, TrimBlack, true);
 
         const float zF = shape_.frontZ(), zR = shape_.rearZ();
         const float bR = shape_.bottom(zR) + 0.03f;
@@ -158,7 +218,7 @@ private:
             dark.box({0.0f, y, z}, {shape_.width() * 0.86f, 0.03f, 0.3f});
             for (float s : {-1.0f, 1.0f}) dark.box({s * 0.38f, (y + deck) * 0.5f, z + 0.02f}, {0.03f, y - deck, 0.12f});
         }
-        addPart(trim, "Dark Trim", dark.finish(), Material::opaque(TrimBlack));
+        all.append(*dark.finish(), engine::Mat4(1.0f), TrimBlack);
 
         // Lamp housings stay visible with the lights off: smoked glass with a bright
         // reflector where the lit lenses go.
@@ -169,9 +229,12 @@ private:
             reflectors.box({s * f.x, f.y + 0.008f, zF - 0.004f}, {f.width * 0.88f, f.height * 0.6f, 0.03f});
             rear.box({s * r.x, r.y, zR + 0.02f}, {r.width, r.height, 0.06f});
         }
-        addPart(trim, "Headlamps", heads.finish(), Material::opaque(LampHousing));
-        addPart(trim, "Headlamp Reflectors", reflectors.finish(), Material::opaque(Chrome));
-        addPart(trim, "Tail Lamps", rear.finish(), Material::opaque(TailHousing));
+        all.append(*heads.finish(), engine::Mat4(1.0f), LampHousing);
+        all.append(*reflectors.finish(), engine::Mat4(1.0f), Chrome);
+        all.append(*rear.finish(), engine::Mat4(1.0f), TailHousing);
+        Material m = Material::opaque(Vec4(1.0f));
+        m.gloss = TrimGloss;
+        addPart(trim, "Trim Parts", all.finish(), m);
     }
 
     // Heights on the nose: plate low, grille above it, lamps near the top.
@@ -194,7 +257,7 @@ private:
 
     LampLayout rearLamp() const {
         const float z = shape_.rearZ();
-        const float b = shape_.bottom(z), t = shape_.topSide(z);
+        const float b = shape_.bottom(z), t = style_.loadBed ? shape_.well().beltY : shape_.topSide(z);
         const float hw = shape_.halfWidth(z);
         return {0.66f * hw, b + 0.76f * (t - b), 0.40f * hw, std::clamp(0.2f * (t - b), 0.06f, 0.1f)};
     }
@@ -251,7 +314,10 @@ private:
         }
         // High-mounted brake lamp at the top of the rear window.
         const CarBodyShape::Cabin& c = shape_.cabin();
-        brake.box({0.0f, c.roofRear.y - 0.03f, c.roofRear.z - 0.02f}, {0.3f, 0.025f, 0.03f});
+        if (style_.convertible)
+            brake.box({0.0f, shape_.topCentre(zR + 0.15f) + 0.02f, zR + 0.15f}, {0.3f, 0.025f, 0.03f});
+        else
+            brake.box({0.0f, c.roofRear.y - 0.03f, c.roofRear.z - 0.02f}, {0.3f, 0.025f, 0.03f});
 
         Object& lowGroup = *model_.lowBeam;
         Object& tailLights = lowGroup.createChild(carpart::TailLights);
@@ -287,8 +353,9 @@ private:
         // The text faces -z, so the rear plate reads from behind and the front one is turned.
         const float zR = shape_.rearZ();
         const float rearY = shape_.bottom(zR) + 0.34f * (shape_.topSide(zR) - shape_.bottom(zR));
-        model_.numberPlate = makePlate(carpart::NumberPlate, zR - 0.002f, rearY, 0.0f);
-        model_.numberPlateFront = makePlate(carpart::NumberPlateFront, shape_.frontZ() + 0.002f, frontLayout().plateY, 180.0f);
+        // Just proud of the bumpers, which stand 2 cm out of the nose and tail.
+        model_.numberPlate = makePlate(carpart::NumberPlate, zR - 0.03f, rearY, 0.0f);
+        model_.numberPlateFront = makePlate(carpart::NumberPlateFront, shape_.frontZ() + 0.03f, frontLayout().plateY, 180.0f);
     }
 
     void buildSteeringWheel() {
@@ -332,6 +399,8 @@ private:
         auto rim = carparts::rim(r, w, style_.rimSpokes);
         auto disc = carparts::brakeDisc(r, w);
         auto* controller = car_.getComponent<vehicle::CarController>();
+        Material rimMaterial = Material::opaque(style_.rimColour);
+        rimMaterial.gloss = 0.6f;
         for (int i = 0; i < 4; ++i) {
             Object* mount = controller ? controller->m_WheelMeshes[size_t(i)].get() : nullptr;
             if (!mount) {
@@ -342,7 +411,7 @@ private:
             // Parts are built with their face outwards on the right; the left ones turn round.
             if (i % 2 == 0) wheel.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
             wheel.createChild(carpart::Tyre).addComponent<MeshRenderer>(tyre, Material::opaque({0.07f, 0.07f, 0.075f, 1.0f}));
-            model_.rims.emplace_back(wheel.createChild(carpart::Rim).addComponent<MeshRenderer>(rim, Material::opaque(style_.rimColour)));
+            model_.rims.emplace_back(wheel.createChild(carpart::Rim).addComponent<MeshRenderer>(rim, rimMaterial));
             model_.brakeDiscs.emplace_back(
                 wheel.createChild(carpart::BrakeDisc).addComponent<MeshRenderer>(disc, Material::opaque({0.48f, 0.48f, 0.5f, 1.0f})));
             model_.wheels[size_t(i)] = wheel;

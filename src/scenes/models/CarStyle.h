@@ -1,11 +1,13 @@
 #pragma once
-// The shape language of one body style (sedan, coupe, supercar, hypercar, suv, wagon):
+// The shape language of one body style (sedan, hatchback, coupe, supercar, hypercar,
+// roadster, wagon, suv, pickup):
 // heights as fractions of the car's height, cabin stations as fractions of its length
 // (0 at the tail, 1 at the nose) and the details that set the styles apart. The model
 // builder scales these to each car's own dimensions.
 #include <string>
 
 #include "engine/core/MathUtil.h"
+#include "vehicle/CarData.h"
 
 namespace scenes {
 
@@ -36,9 +38,17 @@ struct CarStyle {
     bool rearWing = false;    // a wing on stalks over the tail
     bool roofRails = false;
     bool centreExhaust = false;  // twin pipes in the middle instead of one each side
+    bool convertible = false;    // no roof: a windscreen frame and roll hoops over an open cockpit
+    bool rearSeats = true;       // a bench behind the front seats
+    bool loadBed = false;        // the cab stops at the rear window; an open bed behind it
+    float bedHeight = 0.48f;     // the bed's floor, fraction of the car's height
+    bool bonnetScoop = false;
 };
 
 // The style named in the catalogue; an unknown name logs a warning and gives a sedan.
 CarStyle carStyle(const std::string& name);
+// The look's style with the model's own shape fields laid over it. Stations that would not
+// make a cabin (out of order) are reported under the car's name and left to the style.
+CarStyle carStyle(const vehicle::CarLook& look, const std::string& carName);
 
 }  // namespace scenes

@@ -51,22 +51,33 @@ void MeshBuilder::box(const Vec3& centre, const Vec3& size, const engine::Mat4& 
 void MeshBuilder::loft(const std::vector<std::vector<Vec3>>& rings, const std::vector<Vec3>& axisPoints) {
     if (rings.size() < 2 || rings.size() != axisPoints.size()) return;
     const size_t n = rings[0].size();
-    std::vector<uint32_t> prev, cur;
-    for (size_t r = 0; r < rings.size(); ++r) {
-        if (rings[r].size() != n) return;
-        cur.clear();
-        for (const Vec3& p : rings[r]) cur.push_back(vertex(p));
-        if (r > 0) {
-            const Vec3 axis = (axisPoints[r] + axisPoints[r - 1]) * 0.5f;
-            for (size_t i = 0; i < n; ++i) {
-                const size_t j = (i + 1) % n;
-                const auto& v = mesh_.vertices;
-                const Vec3 mid = (v[prev[i]] + v[prev[j]] + v[cur[i]] + v[cur[j]]) * 0.25f;
-                quad(prev[i], prev[j], cur[j], cur[i], mid - axis);
-            }
+    for (const auto& ring : rings)
+        if (ring.size() != n) return;
+    const uint32_t base = uint32_t(mesh_.vertices.size());
+    for (const auto& ring : rings)
+        for (const Vec3& p : ring) vertex(p);
+    // The rings run the same way round, so one winding fits the whole tube; the faces vote
+    // for it by whether they look away from their axis. Going by each face's own vote would
+    // turn a fold in the surface (the cockpit's inner walls) the wrong way.
+    auto at = [&](size_t r, size_t i) { return base + uint32_t(r * n + i); };
+    float vote = 0.0f;
+    const auto& v = mesh_.vertices;
+    for (size_t r = 1; r < rings.size(); ++r) {
+        const Vec3 axis = (axisPoints[r] + axisPoints[r - 1]) * 0.5f;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            const Vec3 a = v[at(r - 1, i)], b = v[at(r - 1, j)], c = v[at(r, j)], d = v[at(r, i)];
+            const Vec3 normal = glm::cross(b - a, c - a) + glm::cross(c - a, d - a);
+            vote += glm::dot(normal, (a + b + c + d) * 0.25f - axis) > 0.0f ? 1.0f : -1.0f;
         }
-        prev = cur;
     }
+    for (size_t r = 1; r < rings.size(); ++r)
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            uint32_t a = at(r - 1, i), b = at(r - 1, j), c = at(r, j), d = at(r, i);
+            if (vote < 0.0f) std::swap(b, d);
+            mesh_.indices.insert(mesh_.indices.end(), {a, b, c, a, c, d});
+        }
 }
 
 void MeshBuilder::cap(const std::vector<Vec3>& ring, const Vec3& outward) {
@@ -118,6 +129,20 @@ void MeshBuilder::append(const MeshBuilder& other, const engine::Mat4& m) {
         uint32_t c = base + other.mesh_.indices[t + 2];
         if (flips) std::swap(b, c);
         mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
+}
+
+void MeshBuilder::append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint, bool inside) {
+    const uint32_t base = uint32_t(mesh_.vertices.size());
+    for (size_t i = 0; i < other.vertices.size(); ++i) {
+        mesh_.vertices.push_back(Vec3(m * engine::Vec4(other.vertices[i], 1.0f)));
+        mesh_.colours.push_back((i < other.colours.size() ? other.colours[i] : Vec4(1.0f)) * tint);
+    }
+    const bool flips = (glm::determinant(engine::Mat4(m)) < 0.0f) != inside;
+    for (size_t t = 0; t + 2 < other.indices.size(); t += 3) {
+        uint32_t b = base + other.indices[t + 1], c = base + other.indices[t + 2];
+        if (flips) std::swap(b, c);
+        mesh_.indices.insert(mesh_.indices.end(), {base + other.indices[t], b, c});
     }
 }
 

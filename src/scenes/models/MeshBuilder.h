@@ -33,7 +33,8 @@ public:
     void box(const Vec3& centre, const Vec3& size, const engine::Mat4& m = engine::Mat4(1.0f));
 
     // Rings of points joined into a smooth tube; ring i and i+1 must have the same count.
-    // Each ring is closed. Faces are turned away from `axisPoint(i)` of their ring.
+    // Each ring is closed. Faces are turned away from `axisPoint(i)` of their ring where
+    // most of them can be; folds in the surface keep the same winding.
     void loft(const std::vector<std::vector<Vec3>>& rings, const std::vector<Vec3>& axisPoints);
     // Closes a ring with a flat fan facing `outward`.
     void cap(const std::vector<Vec3>& ring, const Vec3& outward);
@@ -44,6 +45,10 @@ public:
 
     // Appends another builder's geometry moved by `m`.
     void append(const MeshBuilder& other, const engine::Mat4& m);
+    // Appends a finished mesh moved by `m`, its vertex colours multiplied by `tint` (how
+    // parts of one material but several colours share a mesh); `inside` turns its faces
+    // round, for the inner side of a thin panel.
+    void append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint, bool inside = false);
 
     bool empty() const { return mesh_.indices.empty(); }
     std::shared_ptr<engine::Mesh> finish();

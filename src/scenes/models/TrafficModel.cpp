@@ -175,8 +175,10 @@ void compactForTraffic(CarModel& model, const engine::Vec4& paint, const engine:
     model.brakeDiscs.clear();
 
     if (!done.empty()) {
-        auto& merged = root.createChild("Car Merged")
-                           .addComponent<MeshRenderer>(near, engine::Material::opaque(engine::Vec4(1.0f)));
+        // The paint dominates the merged car, so it keeps the paint's clear coat.
+        engine::Material look = engine::Material::opaque(engine::Vec4(1.0f));
+        look.gloss = 0.6f;
+        auto& merged = root.createChild("Car Merged").addComponent<MeshRenderer>(near, look);
         merged.setLods({{far, TrafficFarDistance}, {blockCar(*near, model, root, paint), TrafficBlockDistance}});
         for (MeshRenderer* r : done) retire(*r);
     }
