@@ -18,10 +18,11 @@ LightingPreset LightingPreset::standardDay() {
         {h(18.3f), {0.30f, 0.21f, 0.20f}},   {h(19.8f), {0.05f, 0.055f, 0.10f}},  {h(24.0f), {0.05f, 0.06f, 0.11f}},
     };
     // The sun is below the horizon from 18 h to 6 h; it goes black just before it sets so
-    // nothing is lit from under the ground.
+    // nothing is lit from under the ground. Lit in linear light, a warm tint shows more
+    // than its numbers suggest: the day's sun is kept close to white.
     p.DirectionalColor = ColourGradient{
         {h(0.0f), {0.0f, 0.0f, 0.0f}},     {h(5.6f), {0.0f, 0.0f, 0.0f}},     {h(6.3f), {0.9f, 0.45f, 0.22f}},
-        {h(8.0f), {1.0f, 0.86f, 0.7f}},    {h(12.0f), {1.05f, 1.0f, 0.93f}},  {h(16.0f), {1.0f, 0.88f, 0.72f}},
+        {h(8.0f), {1.0f, 0.9f, 0.78f}},    {h(12.0f), {1.05f, 1.0f, 0.96f}},  {h(16.0f), {1.0f, 0.91f, 0.8f}},
         {h(17.7f), {0.95f, 0.45f, 0.2f}},  {h(18.4f), {0.0f, 0.0f, 0.0f}},    {h(24.0f), {0.0f, 0.0f, 0.0f}},
     };
     p.SkyZenith = ColourGradient{

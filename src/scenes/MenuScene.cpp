@@ -97,7 +97,7 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
         spot.transform().localPosition = {float(side) * 4.0f, 6.0f, -2.5f};
         spot.transform().setLocalEulerAngles({65.0f, float(-side) * 30.0f, 0.0f});
         auto& l = spot.addComponent<Light>(Light::Type::Spot);
-        l.colour = {1.0f, 0.86f, 0.66f};
+        l.colour = {1.0f, 0.9f, 0.76f};
         l.intensity = 1.6f;
         l.range = 14.0f;
         l.spotAngle = 60.0f;
@@ -107,7 +107,7 @@ void buildShowroom(Scene& scene, menus::DisplayCar*& display) {
     floor.addComponent<MeshRenderer>(shapes::plane(200.0f, 200.0f), Material::opaque({0.11f, 0.11f, 0.14f, 1.0f}));
     Object& ring = scene.createObject("Turntable Ring");
     ring.transform().localPosition = {0.0f, 0.02f, 0.0f};
-    ring.addComponent<MeshRenderer>(shapes::cylinder(3.45f, 0.04f, 64), Material::emissive({0.62f, 0.24f, 0.0f}));
+    ring.addComponent<MeshRenderer>(shapes::cylinder(3.45f, 0.04f, 64), Material::emissive({0.7f, 0.34f, 0.0f}));
     Object& plate = scene.createObject("Turntable");
     plate.transform().localPosition = {0.0f, 0.05f, 0.0f};
     plate.addComponent<MeshRenderer>(shapes::cylinder(3.3f, 0.1f, 64), Material::opaque({0.24f, 0.25f, 0.29f, 1.0f}));

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 
+#include "camera/LightManager.h"
+#include "camera/LightingPreset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,6 +24,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/render/StaticBatch.h"
 #include "engine/render/TextMesh3D.h"
 #include "engine/render/Window.h"
@@ -596,6 +601,7 @@ TEST_F(GlFrame, SkyShowsTheSunDiscWhereTheSunLightComesFrom) {
     env.sky.sunSize = 8.0f;
     env.sky.sunColour = Vec3(1, 1, 1);
     env.sky.zenith = env.sky.horizon = Vec3(0, 0, 0.5f);
+    env.sky.clouds = 0.0f;  // they would drift over the plain part of the dome read below
     Object& sun = scene_->createObject("sun");
     sun.transform().setEulerAngles(Vec3(20, 0, 0));  // shines down-forward: the sun is behind, up
     sun.addComponent<Light>(Light::Type::Directional);
@@ -798,6 +804,169 @@ TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {
         EXPECT_LE(module_->stats().drawCalls, dayCalls + 4) << "after dark";
         night->setActive(false);
     }
+}
+
+// The map's day-and-night cycle drives the sky: a blue noon, a sunset that glows warm on
+// the sun's side of the horizon, a dark night with stars. Read from real frames with the
+// camera looking straight up and along the horizon towards and away from the sun.
+TEST_F(GlFrame, SkyFollowsTheClockAtTheZenithAndTheHorizon) {
+    RenderSettings& env = RenderSettings::of(*scene_);
+    env.sky.clouds = 0.0f;  // the dome's own colours; clouds have their own test below
+    Object& sunObj = scene_->createObject("sun");
+    Light& sun = sunObj.addComponent<Light>(Light::Type::Directional);
+    auto& clock = scene_->createObject("clock").addComponent<camera::LightManager>();
+    clock.Preset = std::make_shared<const camera::LightingPreset>(camera::LightingPreset::standardDay());
+    clock.DirectionalLight = &sun;
+    clock.TimeSpeed = 0.0f;
+    clock.ResTime = true;  // starts at TimeSet, whatever an earlier test left in the store
+    clock.TimeSet = 10;
+    Object& eye = scene_->createObject("eye");
+    Camera& cam = eye.addComponent<Camera>();
+    cam.fieldOfView = 30.0f;
+
+    struct Look {
+        Rgb zenith, towardsSun, awayFromSun;
+        int stars;  // bright specks in the upward view
+    };
+    auto lookAt = [&](float hour) {
+        clock.TimeOfDay = hour;
+        frame();  // the clock sets the sun for this hour
+        Vec3 flat = -sunObj.transform().forward();
+        flat.y = 0.0f;
+        flat = glm::normalize(flat);
+        Look l{};
+        eye.transform().setRotation(math::lookRotation(Vec3(0, 1, 0), flat));
+        frame();
+        l.zenith = at(W / 2, H / 2);
+        const int dome = l.zenith.r + l.zenith.g + l.zenith.b;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgb p = at(x, y);
+                l.stars += p.r + p.g + p.b > dome + 3 * 60;
+            }
+        // A little above the horizon (4 degrees up: 30 degrees span 240 rows).
+        const int row = H / 2 - 32;
+        eye.transform().setRotation(math::lookRotation(flat, Vec3(0, 1, 0)));
+        frame();
+        l.towardsSun = at(W / 2, row);
+        eye.transform().setRotation(math::lookRotation(-flat, Vec3(0, 1, 0)));
+        frame();
+        l.awayFromSun = at(W / 2, row);
+        return l;
+    };
+    auto warmth = [](Rgb c) { return c.r - c.b; };
+    // Mid-morning rather than noon: at noon the camera looking up would look at the sun.
+    const Look noon = lookAt(10.0f), sunset = lookAt(17.8f), night = lookAt(23.0f);
+
+    EXPECT_GT(noon.zenith.b, 150);
+    EXPECT_GT(noon.zenith.b, noon.zenith.r + 80) << "a deep blue overhead";
+    EXPECT_LT(warmth(noon.towardsSun), 0) << "a pale blue horizon at noon";
+    EXPECT_EQ(noon.stars, 0);
+
+    EXPECT_GT(warmth(sunset.towardsSun), 60) << "orange where the sun goes down";
+    EXPECT_GT(warmth(sunset.towardsSun), warmth(sunset.awayFromSun) + 25) << "warmest on the sun's side";
+    EXPECT_LT(sunset.zenith.b + sunset.zenith.g, noon.zenith.b + noon.zenith.g) << "the zenith darkens";
+
+    EXPECT_LT(std::max({night.zenith.r, night.zenith.g, night.zenith.b}), 25) << "a dark night sky";
+    EXPECT_LT(night.towardsSun.r + night.towardsSun.g + night.towardsSun.b, 60);
+    EXPECT_GT(night.stars, 5) << "stars come out at night";
+}
+
+// Clouds cover part of the day sky in lighter patches, drift, and go with the setting.
+TEST_F(GlFrame, CloudsCoverPartOfTheSkyAndDrift) {
+    RenderSettings& env = RenderSettings::of(*scene_);
+    env.sky.zenith = Vec3(0.1f, 0.2f, 0.8f);
+    env.sky.horizon = Vec3(0.1f, 0.2f, 0.8f);
+    env.sky.sunSize = 0.0f;
+    Object& sunObj = scene_->createObject("sun");
+    sunObj.transform().setEulerAngles(Vec3(30, 0, 0));  // well out of the upward view
+    sunObj.addComponent<Light>(Light::Type::Directional);
+    Object& eye = scene_->createObject("eye");
+    eye.transform().setRotation(math::lookRotation(Vec3(0, 1, 0), Vec3(0, 0, 1)));
+    eye.addComponent<Camera>();
+    auto cloudy = [&] {  // share of pixels lighter than the blue dome (grey to white)
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) n += at(x, y).r > 100;
+        return float(n) / float(W * H);
+    };
+    env.sky.clouds = 0.0f;
+    frame();
+    EXPECT_EQ(cloudy(), 0.0f);
+    env.sky.clouds = 0.5f;
+    env.sky.cloudDrift = Vec2(0.0f);
+    frame();
+    const float some = cloudy();
+    EXPECT_GT(some, 0.1f);
+    EXPECT_LT(some, 0.9f) << "broken cloud, not a grey lid";
+    const std::vector<uint8_t> still = pixels_;
+    frame();
+    EXPECT_EQ(still, pixels_) << "without wind the clouds stand still";
+    env.sky.cloudDrift = Vec2(5.3f, 0.0f);  // a whole texture a frame and more: the shapes move
+    frame();
+    EXPECT_NE(still, pixels_);
+    env.sky.clouds = 1.0f;
+    frame();
+    EXPECT_GT(cloudy(), some + 0.2f) << "overcast covers more";
+}
+
+// Lighting is done in linear light and the result encoded to sRGB once: a white face lit
+// square on shows white, one the sun strikes at 60 degrees gets half the light, which is
+// sRGB 188, not 128; unlit colours come out exactly as authored.
+TEST_F(GlFrame, LightIsAddedInLinearSpaceAndEncodedOnce) {
+    orthoCamera();
+    RenderSettings::of(*scene_).ambient = Vec3(0.0f);
+    RenderSettings::of(*scene_).fogMode = RenderSettings::FogMode::Off;
+    Object& sunObj = scene_->createObject("sun");
+    Light& sun = sunObj.addComponent<Light>(Light::Type::Directional);
+    sun.colour = Vec3(1.0f);
+    auto quad = shapes::quad(3.0f, 3.0f);
+    scene_->createObject("lit").addComponent<MeshRenderer>(quad, Material::opaque(Vec4(1, 1, 1, 1)));
+    struct Case {
+        float sunAngle;  // from straight on, degrees
+        Rgb want;
+    };
+    for (const Case& c : {Case{0.0f, {255, 255, 255}}, Case{60.0f, {188, 188, 188}}, Case{75.5f, {137, 137, 137}}}) {
+        SCOPED_TRACE(c.sunAngle);
+        sunObj.transform().setEulerAngles(Vec3(0, c.sunAngle, 0));
+        frame();
+        EXPECT_TRUE(isColour(at(160, 120), c.want, 3));
+    }
+    quadAt("unlit", quad, Vec3(-3.5f, 0, -0.1f), Vec4(0.5f, 0.2f, 0.8f, 1));
+    frame();
+    EXPECT_TRUE(isColour(at(160 - 84, 120), {128, 51, 204}, 1));
+}
+
+// A capture saves the frame the window shows: the PNG's pixels against the window's back
+// buffer read straight after, and both against the authored colours of a flat scene.
+TEST_F(GlFrame, CaptureSavesTheColoursTheWindowShows) {
+    Camera& cam = orthoCamera();
+    cam.backgroundColour = Vec4(0.35f, 0.5f, 0.65f, 1);
+    auto quad = shapes::quad(3.0f, 3.0f);
+    quadAt("left", quad, Vec3(-3, 0, 0), Vec4(0.9f, 0.4f, 0.1f, 1));
+    quadAt("right", quad, Vec3(3, 0, 0), Vec4(0.2f, 0.2f, 0.2f, 1));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tarmac-capture-" + std::to_string(::getpid()) + ".png")).string();
+    ScreenCapture::request(path);
+    frame();
+    std::vector<uint8_t> png;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ScreenCapture::loadImage(path, w, h, png));
+    std::filesystem::remove(path);
+    ASSERT_EQ(w, W);
+    ASSERT_EQ(h, H);
+    ASSERT_EQ(png.size(), pixels_.size());
+    int worst = 0;
+    for (size_t i = 0; i < png.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(int(png[i]) - int(pixels_[i])));
+    EXPECT_LE(worst, 2) << "the saved picture differs from the window";
+    auto pngAt = [&](int x, int y) {
+        const uint8_t* p = &png[(size_t(y) * W + size_t(x)) * 4];
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(isColour(pngAt(88, 120), {230, 102, 26}, 2));
+    EXPECT_TRUE(isColour(pngAt(232, 120), {51, 51, 51}, 2));
+    EXPECT_TRUE(isColour(pngAt(160, 10), {89, 128, 166}, 2));
 }
 
 // A 6 m tall box on flat ground under a high sun from the -Z side (60 degrees up), a car's

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's lighting environment: ambient colour, distance fog and the procedural sky
-// (a gradient dome with a sun disc that can be turned). One per scene, made on demand:
-// `RenderSettings::of(scene)`; the day-and-night cycle edits it at run time.
+// (a gradient dome with a sun disc, stars by night and drifting clouds, that can be
+// turned). One per scene, made on demand: `RenderSettings::of(scene)`; the day-and-night
+// cycle edits it at run time. Colours are sRGB, as a colour picker shows them.
 #include "engine/core/MathUtil.h"
 #include "engine/core/Scene.h"
 
@@ -31,6 +32,12 @@ public:
         float rotation = 0.0f; // turns the dome about the vertical axis (degrees); the sun disc
                                // stays where the sun light comes from
         float exposure = 1.0f; // darkens the dome at night
+        // How much of the sky the clouds cover, 0 (none) to 1 (overcast).
+        float clouds = 0.45f;
+        // Cloud drift, in widths of the cloud texture per real second.
+        Vec2 cloudDrift{0.0035f, 0.0012f};
+        // Stars come out as the sun sinks below the horizon.
+        bool stars = true;
     } sky;
 
     // The sun disc's direction when no directional light exists (towards the sun).

@@ -11,7 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Quality.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CloudNoise.h"
+#include "engine/render/ColourSpace.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -36,6 +39,12 @@ constexpr float FullShadowSunHeight = 0.15f;
 // How far beyond the shadowed area, towards the sun, casters still count: a tall building
 // outside the view throws its shadow into it when the sun is low.
 constexpr float ShadowReachTowardsSun = 250.0f;
+constexpr int CloudTextureSize = 256;
+// The sky on the low sun's side at sunrise and sunset (sRGB), and the sun heights (y of the
+// direction towards it) between which that glow, and then the stars, come and go.
+constexpr Vec3 TwilightColour{1.0f, 0.52f, 0.26f};
+constexpr float TwilightLowest = -0.3f, TwilightFullBelow = 0.05f, TwilightHighest = 0.4f;
+constexpr float StarsFrom = -0.08f, StarsFull = -0.4f;
 
 void setSurfaceAttributes() {
     const GLsizei stride = FloatsPerVertex * sizeof(float);
@@ -130,7 +139,11 @@ bool Renderer::init() {
     glUniform1i(su_.shadowMap, 1);  // texture unit 1: unit 0 is the material's
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
            sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
-           sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure")};
+           sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure"),
+           sky_.uniform("uTwilight"), sky_.uniform("uStars"), sky_.uniform("uClouds"), sky_.uniform("uCloudColour"),
+           sky_.uniform("uCloudNoise")};
+    sky_.use();
+    glUniform1i(sk_.cloudNoise, 0);
     uiScreen_ = ui_.uniform("uScreen");
     uiTexture_ = ui_.uniform("uTexture");
 
@@ -160,6 +173,18 @@ bool Renderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const std::vector<uint8_t> clouds = makeCloudNoise(CloudTextureSize);
+    glGenTextures(1, &cloudTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, CloudTextureSize, CloudTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clouds.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Soft shapes: the nearest mip level looks the same as blending two, at half the lookups.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     glGenBuffers(1, &instanceVbo_);
 
@@ -206,8 +231,9 @@ void Renderer::release() {
     targets_.clear();
     shadowMap_.release();
     shadowCamera_ = nullptr;
-    GLuint textures[2] = {whiteTexture_, particleTexture_};
-    glDeleteTextures(2, textures);
+    GLuint textures[3] = {whiteTexture_, particleTexture_, cloudTexture_};
+    glDeleteTextures(3, textures);
+    cloudTexture_ = 0;
     GLuint vaos[3] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[4] = {particleVbo_, uiVbo_, uiIbo_, instanceVbo_};
@@ -458,10 +484,12 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
 
     sunColour_ = Vec3(0.0f);
     sunDirection_ = env.fallbackSunDirection;
+    sunLight_ = false;
     for (Light* l : lights_)
         if (l->type == Light::Type::Directional) {
+            sunLight_ = true;
             sunDirection_ = -l->transform().forward();
-            sunColour_ = l->colour * l->intensity;
+            sunColour_ = colour::srgbToLinear(l->colour) * l->intensity;
             break;
         }
     drawShadowPass(scene, width, height);
@@ -506,7 +534,7 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
 void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
     surface_.use();
     glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3fv(su_.ambient, 1, glm::value_ptr(env.ambient));
+    glUniform3fv(su_.ambient, 1, glm::value_ptr(colour::srgbToLinear(env.ambient)));
     glUniform3fv(su_.sunDirection, 1, glm::value_ptr(sunDirection_));
     glUniform3fv(su_.sunColour, 1, glm::value_ptr(sunColour_));
     const Vec3 camPos = cam.transform().position();
@@ -514,7 +542,7 @@ void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
     const float mode = env.fogMode == RenderSettings::FogMode::Off || !cam.fog ? 0.0f
                        : env.fogMode == RenderSettings::FogMode::Linear ? 1.0f : 2.0f;
     glUniform4f(su_.fog, mode, env.fogStart, env.fogEnd, env.fogDensity);
-    glUniform3fv(su_.fogColour, 1, glm::value_ptr(env.fogColour));
+    glUniform3fv(su_.fogColour, 1, glm::value_ptr(colour::srgbToLinear(env.fogColour)));
     glUniform1i(su_.texture, 0);
 
     const bool shadows = &cam == shadowCamera_;
@@ -546,7 +574,7 @@ void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
         const Light& l = *localLights_[size_t(i)].second;
         pos[i] = Vec4(l.transform().position(), l.range);
         dir[i] = Vec4(l.transform().forward(), l.type == Light::Type::Spot ? 1.0f : 0.0f);
-        col[i] = Vec4(l.colour * l.intensity, std::cos(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad));
+        col[i] = Vec4(colour::srgbToLinear(l.colour) * l.intensity, std::cos(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad));
     }
     glUniform1i(su_.lightCount, count);
     if (count > 0) {
@@ -561,16 +589,40 @@ void Renderer::drawSky(const Camera& cam, const RenderSettings& env, float aspec
     const Mat4 inv = glm::inverse(cam.projectionMatrix(aspect) * viewRot);
     const auto& s = env.sky;
     const glm::mat3 rot = glm::mat3(glm::rotate(Mat4(1.0f), s.rotation * math::Deg2Rad, Vec3(0, 1, 0)));
+    const Vec3 sunDir = glm::normalize(sunDirection_);
+    const Vec3 zenith = colour::srgbToLinear(s.zenith), horizon = colour::srgbToLinear(s.horizon);
+    const Vec3 sunColour = colour::srgbToLinear(s.sunColour);
+    // Only a real sun (a directional light) makes twilight and night; a scene without one
+    // keeps a plain day dome.
+    const bool hasSun = sunLight_;
+    const float y = sunDir.y;
+    const float twilight = hasSun ? glm::smoothstep(TwilightLowest, 0.0f, y) *
+                                        (1.0f - glm::smoothstep(TwilightFullBelow, TwilightHighest, y))
+                                  : 0.0f;
+    // Below the horizon the glow reddens and dims with the light that is left.
+    const Vec3 warm = colour::srgbToLinear(TwilightColour) * glm::mix(0.25f, 1.0f, glm::smoothstep(TwilightLowest, 0.02f, y));
+    const float stars = hasSun && s.stars ? glm::smoothstep(StarsFrom, StarsFull, y) : 0.0f;
+    // Clouds take the horizon's light, the sun's while it is up, and a little of the night.
+    const Vec3 cloudColour = horizon * 0.55f + zenith * 0.1f + sunColour * (0.55f * glm::clamp(y * 3.0f + 0.3f, 0.0f, 1.0f)) +
+                             colour::srgbToLinear(env.ambient) * 0.15f;
+    const float t = float(std::fmod(Time::unscaledTime(), 100000.0));
+    const Vec2 drift = glm::fract(s.cloudDrift * t);
     sky_.use();
     glUniformMatrix4fv(sk_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
     glUniformMatrix3fv(sk_.skyRotation, 1, GL_FALSE, glm::value_ptr(rot));
-    glUniform3fv(sk_.zenith, 1, glm::value_ptr(s.zenith));
-    glUniform3fv(sk_.horizon, 1, glm::value_ptr(s.horizon));
-    glUniform3fv(sk_.ground, 1, glm::value_ptr(s.ground));
-    glUniform3fv(sk_.sunColour, 1, glm::value_ptr(s.sunColour));
-    glUniform3fv(sk_.sunDirection, 1, glm::value_ptr(glm::normalize(sunDirection_)));
+    glUniform3fv(sk_.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(sk_.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(sk_.ground, 1, glm::value_ptr(colour::srgbToLinear(s.ground)));
+    glUniform3fv(sk_.sunColour, 1, glm::value_ptr(sunColour));
+    glUniform3fv(sk_.sunDirection, 1, glm::value_ptr(sunDir));
     glUniform1f(sk_.sunCos, s.sunSize > 0.0f ? std::cos(s.sunSize * math::Deg2Rad) : 2.0f);
     glUniform1f(sk_.exposure, s.exposure);
+    glUniform4f(sk_.twilight, warm.r, warm.g, warm.b, twilight);
+    glUniform1f(sk_.stars, stars);
+    glUniform4f(sk_.clouds, glm::clamp(s.clouds, 0.0f, 1.0f), drift.x, drift.y, 0.0f);
+    glUniform3fv(sk_.cloudColour, 1, glm::value_ptr(cloudColour));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     // Drawn after the opaque pass at the far plane: only pixels nothing covers are shaded.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -788,8 +840,8 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
 }
 
 void Renderer::applyMaterial(const Material& m) {
-    glUniform4fv(su_.colour, 1, glm::value_ptr(m.colour));
-    glUniform3fv(su_.emission, 1, glm::value_ptr(m.emission));
+    glUniform4fv(su_.colour, 1, glm::value_ptr(colour::srgbToLinear(m.colour)));
+    glUniform3fv(su_.emission, 1, glm::value_ptr(colour::srgbToLinear(m.emission)));
     glUniform1f(su_.gloss, m.gloss);
     glUniform1i(su_.unlit, m.unlit ? 1 : 0);
     glUniform1i(su_.useFog, m.fog ? 1 : 0);

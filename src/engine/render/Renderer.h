@@ -129,13 +129,15 @@ private:
     } su_{};
     int shadowViewProj_ = -1;
     struct SkyUniforms {
-        int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure;
+        int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure, twilight,
+            stars, clouds, cloudColour, cloudNoise;
     } sk_{};
     int uiScreen_ = -1, uiTexture_ = -1;
 
     uint32_t emptyVao_ = 0;
     uint32_t whiteTexture_ = 0;
     uint32_t particleTexture_ = 0;
+    uint32_t cloudTexture_ = 0;
     uint32_t particleVao_ = 0, particleVbo_ = 0;
     uint32_t uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
 
@@ -166,7 +168,8 @@ private:
     std::vector<Vec3> derivedNormals_;  // for meshes uploaded without normals
     std::vector<std::pair<float, Light*>> localLights_;
     Vec3 sunDirection_{0, 1, 0};
-    Vec3 sunColour_{0.0f};
+    Vec3 sunColour_{0.0f};  // linear
+    bool sunLight_ = false;  // a directional light gave sunDirection_ (not the fallback)
     Vec3 cameraRight_{1, 0, 0}, cameraUp_{0, 1, 0};
     Mat4 viewProj_{1.0f};
     // This frame's shadow map and the one camera it was drawn for (nullptr: none drawn).

@@ -2,11 +2,24 @@
 
 namespace engine::shaders {
 
+// Colours arrive as sRGB (vertex colours, textures, render targets) and leave as sRGB; in
+// between everything is linear. Uniform colours are converted on the CPU. The encode runs
+// for every pixel, so it uses three square roots instead of a pow (within 0.25/255 of the
+// exact curve; a software rasteriser pays dearly for pow).
+#define TARMAC_COLOUR_SPACE_GLSL                                                                       \
+    "vec3 toLinear(vec3 c) { return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c)); }\n" \
+    "vec3 toSrgb(vec3 c) {\n"                                                                           \
+    "    c = clamp(c, 0.0, 1.0);\n"                                                                     \
+    "    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                            \
+    "    vec3 curve = 0.662002687 * s1 + 0.684122060 * s2 - 0.323583601 * s3 - 0.0225411470 * c;\n"     \
+    "    return mix(c * 12.92, curve, step(0.0031308, c));\n"                                           \
+    "}\n"
+
 // Meshes, text and particles. Lambert from the sun (blocked where the sun's shadow map
 // says so) and up to eight local lights per pixel, ambient, emission and distance fog;
 // world-space lighting. Glossy materials add a two-lobe sun highlight (the paint's sheen
 // and its clear coat) and a Fresnel sky reflection.
-const char* const SurfaceVertex = R"(
+const char* const SurfaceVertex = TARMAC_COLOUR_SPACE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,18 +43,18 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
-    vColour = aColour;
+    vColour = vec4(toLinear(aColour.rgb), aColour.a);
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const SurfaceFragment = R"(
+const char* const SurfaceFragment = TARMAC_COLOUR_SPACE_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
 layout(location = 0) out vec4 fragColour;
-uniform vec4 uColour;
+uniform vec4 uColour;           // linear, as are the other colour uniforms
 uniform vec3 uEmission;
 uniform float uGloss;           // 0 matt .. 1 clear coat / glass
 uniform int uUnlit;
@@ -85,9 +98,12 @@ float sunVisibility(vec3 n, float facing) {
 }
 void main() {
     vec4 albedo = uColour * vColour;
-    if (uUseTexture != 0) albedo *= texture(uTexture, uFlipV != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+    if (uUseTexture != 0) {
+        vec4 t = texture(uTexture, uFlipV != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+        albedo *= vec4(toLinear(t.rgb), t.a);
+    }
     if (uUnlit != 0) {
-        fragColour = albedo;
+        fragColour = vec4(toSrgb(albedo.rgb), albedo.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -133,7 +149,7 @@ void main() {
         // Lamps stay visible a little further than the surfaces around them.
         lit = mix(uFogColour, lit, f) + uEmission * (1.0 - f) * 0.5;
     }
-    fragColour = vec4(lit, alpha);
+    fragColour = vec4(toSrgb(lit), alpha);
 }
 )";
 
@@ -164,7 +180,10 @@ void main() {
 }
 )";
 
-const char* const SkyFragment = R"(
+// Gradient from horizon to zenith, the warm side of a low sun, the sun's disc and glow,
+// stars by night and two layers of drifting cloud from a tiling noise texture, all in
+// linear colour and encoded once at the end.
+const char* const SkyFragment = TARMAC_COLOUR_SPACE_GLSL R"(
 in vec2 vNdc;
 layout(location = 0) out vec4 fragColour;
 uniform mat4 uInverseViewProj;  // rotation-only view, so the sky never moves with the camera
@@ -176,6 +195,19 @@ uniform vec3 uSunColour;
 uniform vec3 uSunDirection;
 uniform float uSunCos;          // cos of the disc radius; > 1 hides it
 uniform float uExposure;
+uniform vec4 uTwilight;         // colour of the sky on the low sun's side, w its strength
+uniform float uStars;           // 0 by day .. 1 at full night
+uniform vec4 uClouds;           // coverage 0..1, drift offset xy, 0 hides them
+uniform vec3 uCloudColour;      // lit side of the clouds
+uniform sampler2D uCloudNoise;  // r: broad shapes, g: detail; tiles both ways
+float starAt(vec3 d) {
+    vec3 p = d * 160.0;
+    vec3 cell = floor(p);
+    float h = fract(sin(dot(cell, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    if (h < 0.993) return 0.0;
+    float r = length(fract(p) - 0.5);
+    return smoothstep(0.3, 0.05, r) * (0.4 + (h - 0.993) * 85.0);
+}
 void main() {
     vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
@@ -183,13 +215,28 @@ void main() {
     vec3 d = uSkyRotation * dir;
     float h = d.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, pow(h, 0.6)) : mix(uHorizon, uGround, clamp(-h * 6.0, 0.0, 1.0));
+    // A low sun warms the sky around it, most near the horizon.
+    float s = dot(dir, uSunDirection);
+    float toSun = 0.5 + 0.5 * s;
+    float low = 1.0 - clamp(abs(dir.y) * 2.5, 0.0, 1.0);
+    c = mix(c, uTwilight.rgb, clamp(toSun * toSun * toSun * low, 0.0, 1.0) * uTwilight.w * step(-0.05, dir.y));
+    if (uStars > 0.0 && h > 0.0) c += vec3(0.9, 0.92, 1.0) * starAt(d) * uStars * smoothstep(0.0, 0.25, h);
+    float veil = 0.0;  // how much cloud stands in front of the sun disc
+    if (uClouds.x > 0.0 && h > 0.0) {
+        // A flat cloud layer overhead: near the horizon its texture is far away and faint.
+        vec2 uv = d.xz / (h + 0.12) * 0.22 + uClouds.yz;
+        float n = texture(uCloudNoise, uv).r * 0.65 + texture(uCloudNoise, uv * 3.1 + 0.37).g * 0.35;
+        float cover = smoothstep(1.0 - uClouds.x, 1.15 - uClouds.x * 0.75, n) * smoothstep(0.02, 0.2, h);
+        vec3 cloud = uCloudColour * (0.75 + 0.25 * n) + uSunColour * pow(max(s, 0.0), 8.0) * 0.6;
+        veil = cover * 0.9;
+        c = mix(c, cloud, veil);
+    }
     c *= uExposure;
     // The disc sits where the sun light comes from, whatever the dome's rotation.
-    float s = dot(dir, uSunDirection);
-    float disc = smoothstep(uSunCos, mix(uSunCos, 1.0, 0.15), s);
+    float disc = uSunCos > 1.0 ? 0.0 : smoothstep(uSunCos, mix(uSunCos, 1.0, 0.15), s);
     float glow = pow(max(s, 0.0), 64.0) * 0.35;
-    c += uSunColour * (disc + glow);
-    fragColour = vec4(c, 1.0);
+    c += uSunColour * (disc * (1.0 - veil) + glow);
+    fragColour = vec4(toSrgb(c), 1.0);
 }
 )";
 
