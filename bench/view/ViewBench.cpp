@@ -59,6 +59,11 @@ struct WindowRun : bench::HeadlessRun {
             out.push_back(&engine::ui::buildDrawList(scene, engine::Vec2(float(win.width()), float(win.height()))));
         });
         engine->addModule(renderer.get());
+        loadTown();
+    }
+    // MOUNTAIN CITY built afresh at the current quality level: the level decides what the
+    // world is made of (facades, street furniture), not only how it is drawn.
+    void loadTown() {
         auto scene = std::make_unique<engine::Scene>("MOUNTAIN CITY", 2);
         scenes::buildMountainCity(*scene);
         engine->scenes().setActive(std::move(scene));
@@ -152,17 +157,18 @@ int main(int argc, char** argv) {
     }
     run.captureDir = captureDir;
     const int frames = 300;
-    // The town chase view at the fastest, the default and the finest quality level.
+    // The town chase view at the fastest, the default and the finest quality level, the map
+    // built at each.
     View townAt[3];
     const int levels[3] = {0, 3, 5};
     const int level = engine::platform::Quality::level();
     for (int i = 0; i < 3; ++i) {
         engine::platform::Quality::setLevel(levels[i]);
-        run.frames(30);
+        run.loadTown();
         townAt[i] = run.measure(frames, ("town_quality" + std::to_string(levels[i])).c_str());
     }
     engine::platform::Quality::setLevel(level);
-    run.frames(30);
+    run.loadTown();
     const View town = run.measure(frames, "town");
     run.press(engine::Key::C);
     run.frames(30);
