@@ -43,13 +43,13 @@ void build(engine::Scene& scene, bool night) {
         cars = vehicle::CarCatalogue{};
     }
     for (int i = 0; i < vehicle::CarCatalogueSize; ++i) {
-        const vehicle::CarSpec& spec = cars->cars[size_t(i)];
-        engine::Object& car = scene.createObject(spec.name);
+        const vehicle::CarSpec& data = cars->cars[size_t(i)];
+        engine::Object& car = scene.createObject(data.name);
         // Rows 7 m apart, staggered so no car hides the one behind it.
         car.transform().localPosition = {float(i % 3 - 1) * 4.2f - float(i / 3) * 1.5f, 0.0f, -float(i / 3) * 7.5f};
         // The middle row turns its tails to the camera, so the rear lamps show too.
         car.transform().setLocalEulerAngles({0.0f, i / 3 == 1 ? 210.0f : 30.0f, 0.0f});
-        scenes::CarModel& model = scenes::CarModelBuilder(spec, i).build(car);
+        scenes::CarModel& model = scenes::CarModelBuilder(data, i).build(car);
         // The catalogue's own paint, not the colours bought in the garage.
         if (auto* colours = model.getComponent<menus::CarColor>()) {
             colours->setEnabled(false);

@@ -4,7 +4,6 @@
 // start point that activity uses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,39 +13,16 @@
 #include "engine/core/Scene.h"
 #include "menus/DriveMenu.h"
 #include "scenes/MapScene.h"
+#include "scenes/maps/ActivityChecks.h"
 #include "scenes/maps/MapData.h"
 #include "scenes/maps/MapValidation.h"
+#include "scenes/maps/RoadNetwork.h"
 #include "state/Keys.h"
 #include "support/HeadlessGame.h"
 
 namespace {
 
 using scenes::MapSceneEntry;
-
-std::string caseName(const ::testing::TestParamInfo<MapSceneEntry>& info) {
-    std::string n = info.param.name;
-    for (char& c : n)
-        if (c == ' ') c = '_';
-    return n;
-}
-
-// The distance from `p` to the nearest carriageway (not a car park), less its half width:
-// negative on the road.
-float offRoad(const maps::MapData& map, engine::Vec2 p) {
-    float best = 1e9f;
-    for (const maps::RoadData& r : map.roads) {
-        if (r.carPark) continue;
-        const size_t n = r.points.size();
-        const size_t segs = r.closed ? n : n - 1;
-        for (size_t i = 0; i < segs && n > 1; ++i) {
-            const engine::Vec2 a = r.points[i].xz, b = r.points[(i + 1) % n].xz;
-            const engine::Vec2 ab = b - a;
-            const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
-            best = std::min(best, glm::length(p - (a + ab * t)) - r.width * 0.5f);
-        }
-    }
-    return best;
-}
 
 const char* startOf(int code) {
     switch (code) {
@@ -66,12 +42,14 @@ protected:
         auto loaded = maps::loadMap(path, &problems);
         ASSERT_TRUE(loaded.has_value()) << (problems.empty() ? "" : problems[0].path + ": " + problems[0].message);
         map = std::move(*loaded);
+        net = maps::buildRoadNetwork(map);
     }
     // The map selection's entry for this scene.
     int entry() const { return GetParam().scene - menus::DriveMenu::FirstMapScene; }
 
     std::string path;
     maps::MapData map;
+    maps::RoadNetwork net;
 };
 
 TEST_P(MapScene, FilePassesTheMapChecks) {
@@ -115,7 +93,8 @@ TEST_P(MapScene, EachActivitySpawnsTheCarOnALaneAtItsStart) {
         const engine::Vec3 p = car->transform().position();
         const engine::Vec3 d = p - start->transform().position();
         EXPECT_LT(std::hypot(d.x, d.z), 1.0f) << "the car is not at " << startOf(code);
-        EXPECT_LT(offRoad(map, {p.x, p.z}), -0.8f) << "the car spawns off the carriageway at " << p.x << ", " << p.z;
+        EXPECT_GT(maps::insideCarriageway({p.x, p.z}, net), 0.8f)
+            << "the car spawns off the carriageway at " << p.x << ", " << p.z;
         // Standing on its wheels, not dropped from a height or sunk into the ground.
         game.eng.runFor(2.0);
         const engine::Vec3 q = car->transform().position();
@@ -124,7 +103,7 @@ TEST_P(MapScene, EachActivitySpawnsTheCarOnALaneAtItsStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, MapScene, ::testing::ValuesIn(scenes::MapScenes), caseName);
+INSTANTIATE_TEST_SUITE_P(Maps, MapScene, ::testing::ValuesIn(scenes::MapScenes), test_support::mapCaseName<::testing::TestParamInfo<MapSceneEntry>>);
 
 }  // namespace
 

@@ -32,11 +32,7 @@ struct MapCase {
 
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
-std::string caseName(const ::testing::TestParamInfo<MapCase>& info) {
-    std::string n = info.param.name;
-    std::replace(n.begin(), n.end(), ' ', '_');
-    return n;
-}
+constexpr auto caseName = test_support::mapCaseName<::testing::TestParamInfo<MapCase>>;
 
 // A map scene without traffic, its player's car spawned, after what `prepare` stores.
 class OnTheMap : public ::testing::TestWithParam<MapCase> {

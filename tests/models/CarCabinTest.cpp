@@ -53,7 +53,9 @@ TEST_P(CatalogueCabin, ReadsAsACabinFromInsideAndOut) {
         dashFront = std::max(dashFront, v.z);
     }
     EXPECT_GT(backTop, well.beltY + 0.15f);
-    if (!style.convertible) EXPECT_LT(backTop, shape.glassTop(eye.z - 0.3f)) << "under the roof";
+    if (!style.convertible) {
+        EXPECT_LT(backTop, shape.glassTop(eye.z - 0.3f)) << "under the roof";
+    }
     EXPECT_LT(cushionLow, well.beltY - 0.2f);
     EXPECT_GT(dashFront, cabin.steeringWheelAt.z + 0.2f) << "a dash ahead of the wheel";
 
@@ -112,13 +114,13 @@ TEST(CarLooks, ShapeDataOverridesTheStyleAndBadStationsAreRefused) {
     EXPECT_TRUE(log.contains("bedHeight must sit below beltHeight", "models"));
     EXPECT_LT(bed.bedHeight, bed.beltHeight);
 
-    vehicle::CarSpec spec;
-    spec.look = look;
-    spec.look.shape.roofRear = 0.6f;
-    spec.look.shape.roofFront = 0.4f;
+    vehicle::CarSpec data;
+    data.look = look;
+    data.look.shape.roofRear = 0.6f;
+    data.look.shape.roofFront = 0.4f;
     modeltest::ModelScene world;
     engine::Object& car = world.scene().createObject("car");
-    CarModel& model = CarModelBuilder(spec, 0).build(car);
+    CarModel& model = CarModelBuilder(data, 0).build(car);
     ASSERT_NE(model.body.get(), nullptr);
     for (auto* r : modeltest::renderersUnder(car)) EXPECT_TRUE(r->mesh()->validate(r->object().name.c_str()));
 }

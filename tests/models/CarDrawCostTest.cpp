@@ -63,10 +63,10 @@ constexpr size_t MaxTriangles = 10400;
 TEST(CarDrawCost, EachModelIsAHandfulOfDrawCalls) {
     for (int i = 0; i < vehicle::CarCatalogueSize; ++i) {
         modeltest::ModelScene world;
-        const vehicle::CarSpec& spec = modeltest::catalogue().cars[size_t(i)];
-        SCOPED_TRACE(spec.name);
-        Object& car = vehicle::buildCar(world.scene(), spec, i);
-        scenes::CarModel& model = scenes::CarModelBuilder(spec, i).build(car);
+        const vehicle::CarSpec& data = modeltest::catalogue().cars[size_t(i)];
+        SCOPED_TRACE(data.name);
+        Object& car = vehicle::buildCar(world.scene(), data, i);
+        scenes::CarModel& model = scenes::CarModelBuilder(data, i).build(car);
         const DrawCost dark = drawCost(car);
         EXPECT_LE(dark.drawCalls, MaxDrawCalls);
         EXPECT_LE(dark.triangles, MaxTriangles);
@@ -75,8 +75,8 @@ TEST(CarDrawCost, EachModelIsAHandfulOfDrawCalls) {
             (*g)->setActive(true);
         EXPECT_LE(drawCost(car).drawCalls, MaxDrawCallsLit);
         // Two of a model in one look share their calls.
-        Object& twin = vehicle::buildCar(world.scene(), spec, i);
-        scenes::CarModelBuilder(spec, i).build(twin);
+        Object& twin = vehicle::buildCar(world.scene(), data, i);
+        scenes::CarModelBuilder(data, i).build(twin);
         const DrawCost one = drawCost(twin);
         EXPECT_EQ(one.triangles, dark.triangles);
     }

@@ -16,6 +16,16 @@
 
 namespace test_support {
 
+// A test-case name from a map's name ("HILL TOWN" -> "HILL_TOWN"), for a table of maps:
+// any param with a `name`.
+template <class Info>
+std::string mapCaseName(const Info& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
+}
+
 class HeadlessGame {
 public:
     explicit HeadlessGame(const std::string& label, const engine::InputModule::Options& inputOptions = {})

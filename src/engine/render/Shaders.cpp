@@ -132,11 +132,11 @@ void main() {
         vec3 h = normalize(uSunDirection + v);
         float nh = max(dot(n, h), 0.0);
         // No highlight where the body stands in a shadow.
-        vec3 spec = uSunColour * sun * (facing > 0.0 ? 0.12 * pow(nh, 16.0) + 1.4 * pow(nh, 320.0) : 0.0);
+        vec3 highlight = uSunColour * sun * (facing > 0.0 ? 0.12 * pow(nh, 16.0) + 1.4 * pow(nh, 320.0) : 0.0);
         float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
         // The fog colour is the horizon the coat mirrors (the ambient light without fog).
         vec3 sky = uFog.x > 0.5 ? mix(uAmbient * 1.6, uFogColour, 0.7) : uAmbient * 1.6;
-        vec3 shine = (spec + sky * fresnel) * uGloss;
+        vec3 shine = (highlight + sky * fresnel) * uGloss;
         lit += shine;
         // Glass is seen even where the pane itself is clear: it dims what is behind it a
         // little and shows its reflection.

@@ -35,6 +35,17 @@ const RoadEdge* carriagewayAt(Vec2 p, const RoadNetwork& net) {
     return nullptr;
 }
 
+}  // namespace
+
+float insideCarriageway(Vec2 p, const RoadNetwork& net) {
+    float best = -std::numeric_limits<float>::max();
+    for (const RoadEdge& e : net.edges)
+        if (!e.carPark) best = std::max(best, e.width * 0.5f - toEdge(p, e));
+    return best;
+}
+
+namespace {
+
 bool onAnyRoad(Vec2 p, const RoadNetwork& net, float slack) {
     for (const RoadEdge& e : net.edges)
         if (toEdge(p, e) < e.width * 0.5f + slack) return true;

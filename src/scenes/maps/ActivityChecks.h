@@ -10,6 +10,10 @@ namespace maps {
 
 struct RoadNetwork;
 
+// How far p lies inside the nearest carriageway (not a car park), in metres from its edge;
+// negative off every one.
+float insideCarriageway(Vec2 p, const RoadNetwork& net);
+
 void checkActivityPlaces(const MapData& map, const RoadNetwork& net, std::vector<Problem>& out);
 
 }  // namespace maps
