@@ -41,9 +41,9 @@ std::string GlProgram::header() {
     return "#version 330 core\n";
 }
 
-bool GlProgram::build(const char* name, const char* vertexBody, const char* fragmentBody) {
-    GLuint vs = compile(name, GL_VERTEX_SHADER, header() + vertexBody);
-    GLuint fs = compile(name, GL_FRAGMENT_SHADER, header() + fragmentBody);
+bool GlProgram::build(const char* name, const char* vertexBody, const char* fragmentBody, const std::string& defines) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, header() + defines + vertexBody);
+    GLuint fs = compile(name, GL_FRAGMENT_SHADER, header() + defines + fragmentBody);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

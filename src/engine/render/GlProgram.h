@@ -14,8 +14,9 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; logs the driver's message and returns false on failure.
-    bool build(const char* name, const char* vertexBody, const char* fragmentBody);
+    // Compiles and links; logs the driver's message and returns false on failure. `defines`
+    // (#define lines) go straight after the version header of both stages.
+    bool build(const char* name, const char* vertexBody, const char* fragmentBody, const std::string& defines = {});
     void use() const;
     int uniform(const char* name) const;
     uint32_t id() const { return id_; }

@@ -122,21 +122,11 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::init() {
-    if (!surface_.build("surface", shaders::SurfaceVertex, shaders::SurfaceFragment)) return false;
+    if (!surfaces_.init()) return false;
     if (!sky_.build("sky", shaders::SkyVertex, shaders::SkyFragment)) return false;
     if (!ui_.build("ui", shaders::UiVertex, shaders::UiFragment)) return false;
     if (!shadow_.build("shadow", shaders::ShadowVertex, shaders::ShadowFragment)) return false;
     shadowViewProj_ = shadow_.uniform("uViewProj");
-    const GlProgram& s = surface_;
-    su_ = {s.uniform("uViewProj"), s.uniform("uColour"),
-           s.uniform("uEmission"), s.uniform("uUnlit"), s.uniform("uUseTexture"), s.uniform("uUseFog"),
-           s.uniform("uTexture"), s.uniform("uAmbient"), s.uniform("uSunDirection"), s.uniform("uSunColour"),
-           s.uniform("uLightCount"), s.uniform("uLightPosition"), s.uniform("uLightDirection"),
-           s.uniform("uLightColour"), s.uniform("uCameraPosition"), s.uniform("uFog"), s.uniform("uFogColour"),
-           s.uniform("uFlipV"), s.uniform("uShadowMap"), s.uniform("uShadowMatrix"), s.uniform("uShadow"),
-           s.uniform("uShadowBias"), s.uniform("uShadowFilter"), s.uniform("uGloss")};
-    surface_.use();
-    glUniform1i(su_.shadowMap, 1);  // texture unit 1: unit 0 is the material's
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
            sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
            sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure"),
@@ -293,6 +283,10 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     if (m.normals.empty()) Mesh::computeNormals(m.vertices, m.indices, derivedNormals_);
     g->boundsMin = n ? m.vertices[0] : Vec3(0.0f);
     g->boundsMax = g->boundsMin;
+    // Vertex colours are decoded to linear here, once, rather than per vertex per frame in
+    // the shader (a software rasteriser pays for every pow). Meshes mostly repeat a few
+    // colours, so the last one is kept.
+    Vec4 lastSrgb(1.0f), lastLinear(1.0f);
     for (size_t i = 0; i < n; ++i) {
         float* v = &scratch_[i * FloatsPerVertex];
         const Vec3 p = m.vertices[i];
@@ -300,7 +294,11 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
         g->boundsMax = glm::max(g->boundsMax, p);
         const Vec3 nrm = m.normals.empty() ? derivedNormals_[i] : m.normals[i];
         const Vec2 uv = m.uvs.empty() ? Vec2(0.0f) : m.uvs[i];
-        const Vec4 c = m.colours.empty() ? Vec4(1.0f) : m.colours[i];
+        if (!m.colours.empty() && m.colours[i] != lastSrgb) {
+            lastSrgb = m.colours[i];
+            lastLinear = colour::srgbToLinear(lastSrgb);
+        }
+        const Vec4 c = lastLinear;
         const float vals[FloatsPerVertex] = {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, c.r, c.g, c.b, c.a};
         std::copy(vals, vals + FloatsPerVertex, v);
     }
@@ -532,28 +530,26 @@ void Renderer::drawScene(Scene& scene, int width, int height) {
 }
 
 void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
-    surface_.use();
-    glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-    glUniform3fv(su_.ambient, 1, glm::value_ptr(colour::srgbToLinear(env.ambient)));
-    glUniform3fv(su_.sunDirection, 1, glm::value_ptr(sunDirection_));
-    glUniform3fv(su_.sunColour, 1, glm::value_ptr(sunColour_));
+    SurfaceEnvironment& e = surfaces_.environment();
+    e.viewProj = viewProj_;
+    e.ambient = colour::srgbToLinear(env.ambient);
+    e.sunDirection = sunDirection_;
+    e.sunColour = sunColour_;
     const Vec3 camPos = cam.transform().position();
-    glUniform3fv(su_.cameraPosition, 1, glm::value_ptr(camPos));
-    const float mode = env.fogMode == RenderSettings::FogMode::Off || !cam.fog ? 0.0f
-                       : env.fogMode == RenderSettings::FogMode::Linear ? 1.0f : 2.0f;
-    glUniform4f(su_.fog, mode, env.fogStart, env.fogEnd, env.fogDensity);
-    glUniform3fv(su_.fogColour, 1, glm::value_ptr(colour::srgbToLinear(env.fogColour)));
-    glUniform1i(su_.texture, 0);
+    e.cameraPosition = camPos;
+    cameraFog_ = env.fogMode == RenderSettings::FogMode::Off || !cam.fog ? 0
+                 : env.fogMode == RenderSettings::FogMode::Linear ? 1 : 2;
+    e.fog = Vec4(float(cameraFog_), env.fogStart, env.fogEnd, env.fogDensity);
+    e.fogColour = colour::srgbToLinear(env.fogColour);
 
     const bool shadows = &cam == shadowCamera_;
-    glUniform4f(su_.shadow, shadows ? shadowStrength_ : 0.0f, 1.0f / float(std::max(shadowMap_.size(), 1)),
-                shadowDistance_ * 0.8f, shadowDistance_);
+    cameraShadowFilter_ = shadows ? std::max(shadowQuality_.filterWidth, 1) : 0;
+    e.shadow = Vec4(shadows ? shadowStrength_ : 0.0f, 1.0f / float(std::max(shadowMap_.size(), 1)),
+                    shadowDistance_ * 0.8f, shadowDistance_);
     if (shadows) {
         // Clip space of the box to the map's 0..1 texture and depth range.
-        const Mat4 toMap = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowBox_.viewProj;
-        glUniformMatrix4fv(su_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toMap));
-        glUniform2f(su_.shadowBias, shadowBox_.texel * 1.5f, shadowBox_.texel / shadowBox_.depthRange);
-        glUniform1i(su_.shadowFilter, shadowQuality_.filterWidth);
+        e.shadowMatrix = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowBox_.viewProj;
+        e.shadowBias = Vec2(shadowBox_.texel * 1.5f, shadowBox_.texel / shadowBox_.depthRange);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
         glActiveTexture(GL_TEXTURE0);
@@ -568,20 +564,18 @@ void Renderer::setEnvironment(const Camera& cam, const RenderSettings& env) {
     }
     std::sort(localLights_.begin(), localLights_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const int count = std::min<int>(int(localLights_.size()), limitsFor(platform::Quality::level()).localLights);
-    Vec4 pos[Light::maxLocalLights], dir[Light::maxLocalLights], col[Light::maxLocalLights];
+    const int count = std::min({int(localLights_.size()), limitsFor(platform::Quality::level()).localLights,
+                                SurfaceEnvironment::MaxLights});
     for (int i = 0; i < count; ++i) {
         const Light& l = *localLights_[size_t(i)].second;
-        pos[i] = Vec4(l.transform().position(), l.range);
-        dir[i] = Vec4(l.transform().forward(), l.type == Light::Type::Spot ? 1.0f : 0.0f);
-        col[i] = Vec4(colour::srgbToLinear(l.colour) * l.intensity, std::cos(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad));
+        e.lightPosition[i] = Vec4(l.transform().position(), l.range);
+        e.lightDirection[i] = Vec4(l.transform().forward(), l.type == Light::Type::Spot ? 1.0f : 0.0f);
+        e.lightColour[i] = Vec4(colour::srgbToLinear(l.colour) * l.intensity,
+                                std::cos(glm::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * math::Deg2Rad));
     }
-    glUniform1i(su_.lightCount, count);
-    if (count > 0) {
-        glUniform4fv(su_.lightPosition, count, glm::value_ptr(pos[0]));
-        glUniform4fv(su_.lightDirection, count, glm::value_ptr(dir[0]));
-        glUniform4fv(su_.lightColour, count, glm::value_ptr(col[0]));
-    }
+    e.lightCount = count;
+    surfaces_.environmentChanged();
+    surfaces_.forget();  // the shadow pass or the UI may have bound their own
 }
 
 void Renderer::drawSky(const Camera& cam, const RenderSettings& env, float aspect) {
@@ -701,7 +695,7 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     for (const Draw& d : opaqueDraws_) drawInstances(opaque_[d.item], d);
     if (sky) {
         drawSky(cam, env, aspect);
-        surface_.use();
+        surfaces_.forget();
     }
 
     glEnable(GL_BLEND);
@@ -839,27 +833,31 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     shadowStrength_ = glm::smoothstep(MinShadowSunHeight, FullShadowSunHeight, sunDirection_.y);
 }
 
-void Renderer::applyMaterial(const Material& m) {
-    glUniform4fv(su_.colour, 1, glm::value_ptr(colour::srgbToLinear(m.colour)));
-    glUniform3fv(su_.emission, 1, glm::value_ptr(colour::srgbToLinear(m.emission)));
-    glUniform1f(su_.gloss, m.gloss);
-    glUniform1i(su_.unlit, m.unlit ? 1 : 0);
-    glUniform1i(su_.useFog, m.fog ? 1 : 0);
-    glUniform1i(su_.flipV, 0);
+bool Renderer::applyMaterial(const Material& m) {
+    SurfaceFeatures f;
+    uint32_t texture = 0;
+    bool flip = false;
     if (m.renderTexture) {
         // Never drawn yet, out of date, or the target bound right now: plain colour instead.
         RenderTexture& rt = *m.renderTexture;
         rt.markShown(frame_);
-        const uint32_t id = &rt == currentTarget_ || rt.stale() ? 0 : rt.textureId();
-        glUniform1i(su_.useTexture, id ? 1 : 0);
-        glUniform1i(su_.flipV, id ? 1 : 0);
-        if (id) glBindTexture(GL_TEXTURE_2D, id);
+        texture = &rt == currentTarget_ || rt.stale() ? 0 : rt.textureId();
+        flip = texture != 0;
     } else if (m.texture) {
-        glUniform1i(su_.useTexture, 1);
-        glBindTexture(GL_TEXTURE_2D, gpuTexture(m.texture));
-    } else {
-        glUniform1i(su_.useTexture, 0);
+        texture = gpuTexture(m.texture);
     }
+    f.texture = texture != 0;
+    f.unlit = m.unlit;
+    f.gloss = m.gloss > 0.0f;
+    f.fog = m.fog ? cameraFog_ : 0;
+    f.shadowFilter = cameraShadowFilter_;
+    const SurfacePrograms::Uniforms* u = surfaces_.use(f);
+    if (!u) return false;
+    glUniform4fv(u->colour, 1, glm::value_ptr(colour::srgbToLinear(m.colour)));
+    glUniform3fv(u->emission, 1, glm::value_ptr(colour::srgbToLinear(m.emission)));
+    glUniform1f(u->gloss, m.gloss);
+    glUniform1i(u->flipV, flip ? 1 : 0);
+    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
     if (m.doubleSided) glDisable(GL_CULL_FACE);
     else glEnable(GL_CULL_FACE);
     if (m.depthOffset > 0.0f) {
@@ -869,6 +867,7 @@ void Renderer::applyMaterial(const Material& m) {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (m.blended()) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
 }
 
 void Renderer::setInstanceAttributes(uint32_t firstInstance) {
@@ -947,7 +946,7 @@ void Renderer::planDraws(const std::vector<Item>& items, Grouping grouping, std:
 
 void Renderer::drawInstances(const Item& item, const Draw& d) {
     const GpuMesh& g = meshSlots_[item.gpu];
-    applyMaterial(*item.material);
+    if (!applyMaterial(*item.material)) return;
     // A mirrored object (negative scale) turns its triangles around; flip the front face back.
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
     GLint front = 0;
@@ -971,7 +970,7 @@ void Renderer::drawParticles(const Item& item) {
     float* v = scratch_.data();
     static const Vec2 corners[6] = {{-1, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}};
     for (const auto& p : ps) {
-        const Vec4 c = e.colourOf(p);
+        const Vec4 c = colour::srgbToLinear(e.colourOf(p));
         const float h = e.sizeOf(p) * 0.5f;
         for (const Vec2& k : corners) {
             const Vec3 pos = p.position + cameraRight_ * (k.x * h) + cameraUp_ * (k.y * h);
@@ -980,13 +979,15 @@ void Renderer::drawParticles(const Item& item) {
             v = std::copy(vals, vals + FloatsPerVertex, v);
         }
     }
-    glUniform4f(su_.colour, 1, 1, 1, 1);
-    glUniform3f(su_.emission, 0, 0, 0);
-    glUniform1f(su_.gloss, 0.0f);
-    glUniform1i(su_.unlit, 1);
-    glUniform1i(su_.useFog, 0);
-    glUniform1i(su_.useTexture, 1);
-    glUniform1i(su_.flipV, 0);
+    SurfaceFeatures f;
+    f.texture = true;
+    f.unlit = true;
+    const SurfacePrograms::Uniforms* u = surfaces_.use(f);
+    if (!u) return;
+    glUniform4f(u->colour, 1, 1, 1, 1);
+    glUniform3f(u->emission, 0, 0, 0);
+    glUniform1f(u->gloss, 0.0f);
+    glUniform1i(u->flipV, 0);
     glBindTexture(GL_TEXTURE_2D, particleTexture_);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);

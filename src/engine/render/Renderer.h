@@ -13,6 +13,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/ShadowBox.h"
 #include "engine/render/ShadowMap.h"
+#include "engine/render/SurfacePrograms.h"
 
 namespace engine {
 
@@ -112,7 +113,8 @@ private:
     void drawInstances(const Item& item, const Draw& d);
     void setInstanceAttributes(uint32_t firstInstance);
     void drawParticles(const Item& item);
-    void applyMaterial(const Material& m);
+    // Binds the variant the material needs and sets its values; false: nothing can draw it.
+    bool applyMaterial(const Material& m);
 
     GpuMesh* gpuMesh(const std::shared_ptr<Mesh>& mesh);
     uint32_t gpuTexture(const std::shared_ptr<Texture>& tex);
@@ -121,12 +123,11 @@ private:
     bool bindTarget(const std::shared_ptr<RenderTexture>& rt);
     void sweep();
 
-    GlProgram surface_, sky_, ui_, shadow_;
-    struct SurfaceUniforms {
-        int viewProj, colour, emission, unlit, useTexture, useFog, texture, ambient, sunDirection,
-            sunColour, lightCount, lightPosition, lightDirection, lightColour, cameraPosition, fog, fogColour, flipV,
-            shadowMap, shadowMatrix, shadow, shadowBias, shadowFilter, gloss;
-    } su_{};
+    GlProgram sky_, ui_, shadow_;
+    SurfacePrograms surfaces_;
+    // The camera being drawn: its fog mode (0 off, 1 linear, 2 exponential) and its shadow
+    // map lookups a side (0: no shadows), which pick the surface variants of its draws.
+    int cameraFog_ = 0, cameraShadowFilter_ = 0;
     int shadowViewProj_ = -1;
     struct SkyUniforms {
         int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure, twilight,

@@ -2,8 +2,8 @@
 
 namespace engine::shaders {
 
-// Colours arrive as sRGB (vertex colours, textures, render targets) and leave as sRGB; in
-// between everything is linear. Uniform colours are converted on the CPU. The encode runs
+// Colours arrive as sRGB (textures, render targets) and leave as sRGB; in between everything
+// is linear. Uniform and vertex colours are converted on the CPU. The encode runs
 // for every pixel, so it uses three square roots instead of a pow (within 0.25/255 of the
 // exact curve; a software rasteriser pays dearly for pow).
 #define TARMAC_COLOUR_SPACE_GLSL                                                                       \
@@ -19,7 +19,12 @@ namespace engine::shaders {
 // says so) and up to eight local lights per pixel, ambient, emission and distance fog;
 // world-space lighting. Glossy materials add a two-lobe sun highlight (the paint's sheen
 // and its clear coat) and a Fresnel sky reflection.
-const char* const SurfaceVertex = TARMAC_COLOUR_SPACE_GLSL R"(
+//
+// The fragment stage is built in variants, one per set of features a draw needs (TEXTURE,
+// UNLIT, GLOSS, FOG 1 linear / 2 exponential, SHADOW_FILTER lookups a side, 0 for none):
+// a software rasteriser runs both sides of every branch for a block of pixels, so a branch
+// on a uniform would make every pixel pay for texturing, gloss and shadows.
+const char* const SurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -43,7 +48,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
-    vColour = vec4(toLinear(aColour.rgb), aColour.a);
+    vColour = aColour;  // decoded to linear on upload
     gl_Position = uViewProj * world;
 }
 )";
@@ -57,9 +62,6 @@ layout(location = 0) out vec4 fragColour;
 uniform vec4 uColour;           // linear, as are the other colour uniforms
 uniform vec3 uEmission;
 uniform float uGloss;           // 0 matt .. 1 clear coat / glass
-uniform int uUnlit;
-uniform int uUseTexture;
-uniform int uUseFog;
 uniform int uFlipV;             // render targets store their bottom row first
 uniform sampler2D uTexture;
 uniform vec3 uAmbient;
@@ -72,45 +74,49 @@ uniform vec4 uLightColour[8];    // rgb * intensity, w = cos of the cone's half 
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;               // mode (0 off, 1 linear, 2 exp), start, end, density
 uniform vec3 uFogColour;
+#if SHADOW_FILTER > 0
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;      // world -> shadow map: x, y and depth in 0..1
-uniform vec4 uShadow;            // strength (0: no shadows), texel in uv, fade start, end (metres from the camera)
+uniform vec4 uShadow;            // strength, texel in uv, fade start, end (metres from the camera)
 uniform vec2 uShadowBias;        // normal offset (metres), depth bias (map depth units)
-uniform int uShadowFilter;       // PCF lookups a side
 // How much of the sun reaches this point: 1 lit, 0 in shadow.
 float sunVisibility(vec3 n, float facing) {
     float dist = length(vWorld - uCameraPosition);
-    if (uShadow.x <= 0.0 || dist >= uShadow.w) return 1.0;
+    if (dist >= uShadow.w) return 1.0;
     // Lifted off the surface along its normal, more where the sun grazes it: no acne.
     vec3 p = vWorld + n * (uShadowBias.x * (2.0 - facing));
     vec3 s = (uShadowMatrix * vec4(p, 1.0)).xyz;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float ref = s.z - uShadowBias.y;
-    float centre = float(uShadowFilter - 1) * 0.5;
+    const float centre = float(SHADOW_FILTER - 1) * 0.5;
     float lit = 0.0;
-    for (int y = 0; y < uShadowFilter; ++y)
-        for (int x = 0; x < uShadowFilter; ++x)
+    for (int y = 0; y < SHADOW_FILTER; ++y)
+        for (int x = 0; x < SHADOW_FILTER; ++x)
             lit += texture(uShadowMap, vec3(s.xy + (vec2(float(x), float(y)) - centre) * uShadow.y, ref));
-    lit /= float(uShadowFilter * uShadowFilter);
+    lit /= float(SHADOW_FILTER * SHADOW_FILTER);
     // Faded out towards the far edge of the shadowed distance, so no line shows there.
     float fade = clamp((uShadow.w - dist) / max(uShadow.w - uShadow.z, 1e-3), 0.0, 1.0);
     return mix(1.0, lit, uShadow.x * fade);
 }
+#endif
 void main() {
     vec4 albedo = uColour * vColour;
-    if (uUseTexture != 0) {
-        vec4 t = texture(uTexture, uFlipV != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
-        albedo *= vec4(toLinear(t.rgb), t.a);
-    }
-    if (uUnlit != 0) {
-        fragColour = vec4(toSrgb(albedo.rgb), albedo.a);
-        return;
-    }
+#ifdef TEXTURE
+    vec4 t = texture(uTexture, uFlipV != 0 ? vec2(vUv.x, 1.0 - vUv.y) : vUv);
+    albedo *= vec4(toLinear(t.rgb), t.a);
+#endif
+#ifdef UNLIT
+    fragColour = vec4(toSrgb(albedo.rgb), albedo.a);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float facing = dot(n, uSunDirection);
     vec3 light = uAmbient;
+#if SHADOW_FILTER > 0
     float sun = facing > 0.0 ? sunVisibility(n, facing) : 0.0;
+#else
+    float sun = facing > 0.0 ? 1.0 : 0.0;
+#endif
     light += uSunColour * max(facing, 0.0) * sun;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -127,29 +133,33 @@ void main() {
     }
     vec3 lit = albedo.rgb * light + uEmission;
     float alpha = albedo.a;
-    if (uGloss > 0.0) {
-        vec3 v = normalize(uCameraPosition - vWorld);
-        vec3 h = normalize(uSunDirection + v);
-        float nh = max(dot(n, h), 0.0);
-        // No highlight where the body stands in a shadow.
-        vec3 highlight = uSunColour * sun * (facing > 0.0 ? 0.12 * pow(nh, 16.0) + 1.4 * pow(nh, 320.0) : 0.0);
-        float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
-        // The fog colour is the horizon the coat mirrors (the ambient light without fog).
-        vec3 sky = uFog.x > 0.5 ? mix(uAmbient * 1.6, uFogColour, 0.7) : uAmbient * 1.6;
-        vec3 shine = (highlight + sky * fresnel) * uGloss;
-        lit += shine;
-        // Glass is seen even where the pane itself is clear: it dims what is behind it a
-        // little and shows its reflection.
-        alpha = clamp(alpha + 0.12 * uGloss + 1.5 * dot(shine, vec3(0.33)), 0.0, 1.0);
-    }
-    if (uUseFog != 0 && uFog.x > 0.5) {
-        float dist = length(vWorld - uCameraPosition);
-        float f = uFog.x < 1.5 ? clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0)
-                               : exp(-uFog.w * dist);
-        // Lamps stay visible a little further than the surfaces around them.
-        lit = mix(uFogColour, lit, f) + uEmission * (1.0 - f) * 0.5;
-    }
+#ifdef GLOSS
+    vec3 v = normalize(uCameraPosition - vWorld);
+    vec3 h = normalize(uSunDirection + v);
+    float nh = max(dot(n, h), 0.0);
+    // No highlight where the body stands in a shadow.
+    vec3 highlight = uSunColour * sun * (facing > 0.0 ? 0.12 * pow(nh, 16.0) + 1.4 * pow(nh, 320.0) : 0.0);
+    float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    // The fog colour is the horizon the coat mirrors (the ambient light without fog).
+    vec3 sky = uFog.x > 0.5 ? mix(uAmbient * 1.6, uFogColour, 0.7) : uAmbient * 1.6;
+    vec3 shine = (highlight + sky * fresnel) * uGloss;
+    lit += shine;
+    // Glass is seen even where the pane itself is clear: it dims what is behind it a
+    // little and shows its reflection.
+    alpha = clamp(alpha + 0.12 * uGloss + 1.5 * dot(shine, vec3(0.33)), 0.0, 1.0);
+#endif
+#if FOG > 0
+    float dist = length(vWorld - uCameraPosition);
+#if FOG == 1
+    float f = clamp((uFog.z - dist) / max(uFog.z - uFog.y, 1e-3), 0.0, 1.0);
+#else
+    float f = exp(-uFog.w * dist);
+#endif
+    // Lamps stay visible a little further than the surfaces around them.
+    lit = mix(uFogColour, lit, f) + uEmission * (1.0 - f) * 0.5;
+#endif
     fragColour = vec4(toSrgb(lit), alpha);
+#endif
 }
 )";
 
