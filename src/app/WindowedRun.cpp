@@ -79,6 +79,7 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
             engine::Input::setWindowSize(engine::Vec2(float(ww), float(wh)));
 
             const auto now = Clock::now();
+            const double cpu0 = engine::FrameStats::threadCpuSeconds();
             const float realDelta = std::chrono::duration<float>(now - last).count();
             last = now;
             engine.frame(realDelta);
@@ -92,7 +93,8 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
             window->swap();
             const engine::Scene* active = engine.scenes().active();
             const double frameSeconds = std::chrono::duration<double>(Clock::now() - now).count();
-            times.add(frameSeconds, renderer.stats().drawCalls, active != shown);
+            times.add(frameSeconds, renderer.stats().drawCalls, active != shown,
+                      engine::FrameStats::threadCpuSeconds() - cpu0);
             shown = active;
             const engine::Engine::FrameCost& cost = engine.lastFrameCost();
             overlay.add({frameSeconds * 1000.0, renderer.stats().drawCalls, renderer.stats().triangles, cost.physicsMs,

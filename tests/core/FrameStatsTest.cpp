@@ -31,6 +31,23 @@ TEST(FrameStats, PercentilesOfTheSteadyFramesOnly) {
         << s.summary();
 }
 
+TEST(FrameStats, MainThreadTimeIsAveragedOverTheSteadyFramesThatHaveOne) {
+    FrameStats s;
+    EXPECT_EQ(s.summary().find("main thread"), std::string::npos);  // not measured: not said
+    for (int i = 0; i < FrameStats::SwitchFrames; ++i) s.add(0.5, 10, i == 0, 0.4);  // a switch: left out
+    s.add(0.020, 10, false, 0.004);
+    s.add(0.020, 10, false, 0.008);
+    s.add(0.020, 10, false);  // not measured
+    s.add(0.020, 10, false, std::nan(""));
+    EXPECT_DOUBLE_EQ(s.meanMainThreadMs(), 6.0);
+    EXPECT_NE(s.summary().find("; main thread 6.00 ms per frame (0.36 of the 16.7 ms of 60 Hz)"), std::string::npos)
+        << s.summary();
+    const double t0 = FrameStats::threadCpuSeconds();
+    volatile double x = 0.0;
+    for (int i = 0; i < 2000000; ++i) x = x + std::sqrt(double(i));
+    EXPECT_GT(FrameStats::threadCpuSeconds(), t0);
+}
+
 TEST(FrameStats, EmptyAndBadTimesReadAsNothing) {
     FrameStats s;
     EXPECT_EQ(s.percentileMs(50), 0.0);

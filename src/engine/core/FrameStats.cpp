@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace engine {
 
-void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched) {
+void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched, double mainThreadSeconds) {
     if (sceneSwitched) skipping_ = SwitchFrames;
     if (skipping_ > 0) {
         --skipping_;
@@ -16,6 +17,18 @@ void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched) {
     if (!std::isfinite(seconds) || seconds < 0.0) return;
     times_.push_back(seconds * 1000.0);
     drawCalls_ += double(drawCalls);
+    if (std::isfinite(mainThreadSeconds) && mainThreadSeconds >= 0.0) {
+        mainMs_ += mainThreadSeconds * 1000.0;
+        ++mainFrames_;
+    }
+}
+
+double FrameStats::meanMainThreadMs() const { return mainFrames_ ? mainMs_ / double(mainFrames_) : 0.0; }
+
+double FrameStats::threadCpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 void FrameStats::clear() { *this = FrameStats{}; }
@@ -40,7 +53,13 @@ std::string FrameStats::summary() const {
                   "%.0f draw calls per frame; %zu scene-switch frames left out",
                   times_.size(), median, median > 0.0 ? 1000.0 / median : 0.0, percentileMs(95.0), percentileMs(99.0),
                   percentileMs(100.0), meanDrawCalls(), leftOut_);
-    return text;
+    std::string out = text;
+    if (mainFrames_ > 0) {
+        std::snprintf(text, sizeof text, "; main thread %.2f ms per frame (%.2f of the 16.7 ms of 60 Hz)",
+                      meanMainThreadMs(), meanMainThreadMs() / (1000.0 / 60.0));
+        out += text;
+    }
+    return out;
 }
 
 }  // namespace engine

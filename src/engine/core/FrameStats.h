@@ -13,8 +13,10 @@ public:
     // Frames left out from a scene switch on, that one included.
     static constexpr int SwitchFrames = 3;
 
-    // One frame: its wall time, its draw calls, and whether the scene changed in it.
-    void add(double seconds, int drawCalls, bool sceneSwitched);
+    // One frame: its wall time, its draw calls, whether the scene changed in it and, when
+    // known (not negative), the main thread's own CPU time in it: the game and the graphics
+    // driver's work on that thread, not a software rasteriser's threads nor waiting.
+    void add(double seconds, int drawCalls, bool sceneSwitched, double mainThreadSeconds = -1.0);
     void clear();
 
     size_t steadyFrames() const { return times_.size(); }
@@ -22,13 +24,20 @@ public:
     // The p-th percentile (0..100) of the steady frame times in milliseconds; 0 without frames.
     double percentileMs(double p) const;
     double meanDrawCalls() const;
+    // Mean main-thread CPU time of the steady frames that have one, in ms; 0 without any.
+    double meanMainThreadMs() const;
+    // The main thread's CPU time on this thread so far, in seconds (for add()).
+    static double threadCpuSeconds();
     // "N frames: median A ms (B fps), 95th C ms, 99th D ms, worst E ms; K draw calls per
-    // frame; L scene-switch frames left out".
+    // frame; L scene-switch frames left out", and "; main thread M ms per frame (S of the
+    // 16.7 ms of 60 Hz)" when main-thread times were given.
     std::string summary() const;
 
 private:
     std::vector<double> times_;  // ms
     double drawCalls_ = 0.0;
+    double mainMs_ = 0.0;
+    size_t mainFrames_ = 0;
     size_t leftOut_ = 0;
     int skipping_ = 0;
 };
