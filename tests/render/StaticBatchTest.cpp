@@ -103,6 +103,31 @@ TEST(StaticBatch, MergesPerCellAndMaterialKeepingEveryTriangleInPlace) {
     }
 }
 
+TEST(StaticBatch, ShadowMeshesOfTheMembersMergeIntoTheCellsShadowMesh) {
+    BatchScene s;
+    // One cell: a building with a one-triangle shadow stand-in and a plain prop beside it;
+    // a second cell of plain props only.
+    MeshRenderer& building = s.prop("building", {5, 0, 5});
+    auto standIn = std::make_shared<Mesh>();
+    standIn->vertices = {{0, 0, 0}, {0, 9, 0}, {1, 0, 0}};
+    standIn->indices = {0, 1, 2};
+    building.setShadowMesh(standIn);
+    MeshRenderer& prop = s.prop("prop", {8, 0, 5});
+    s.prop("far", {70, 0, 5});
+    batchStatic(s.scene, {&s.root}, 50.0f);
+    const auto batches = s.batches();
+    ASSERT_EQ(batches.size(), 2u);
+    const MeshRenderer* near = batches[0]->mesh()->bounds().center().x < 50.0f ? batches[0] : batches[1];
+    const MeshRenderer* far = near == batches[0] ? batches[1] : batches[0];
+    ASSERT_TRUE(near->shadowMesh());
+    // The stand-in's triangle and the whole plain prop cast; the building's own box does not.
+    EXPECT_EQ(near->shadowMesh()->triangleCount(), 1 + prop.mesh()->triangleCount());
+    EXPECT_EQ(near->mesh()->triangleCount(), building.mesh()->triangleCount() + prop.mesh()->triangleCount());
+    // In world space, where the building stands.
+    EXPECT_NEAR(near->shadowMesh()->bounds().max.y, 9.0f, 1e-4f);
+    EXPECT_FALSE(far->shadowMesh()) << "without stand-ins a cell casts with its own mesh";
+}
+
 TEST(StaticBatch, LeavesWhatMustStayLiveAlone) {
     struct Case {
         const char* name;

@@ -68,6 +68,13 @@ struct Batch {
     const WorldMesh* source = nullptr;
     Material material;
     int layer = 0;
+    std::vector<const MeshRenderer*> members;
+    bool shadowStandIns = false;  // a member casts with a shadow mesh of its own
+
+    void add(const WorldMesh& w) {
+        for (uint32_t i : w.indices) mesh->indices.push_back(vertex(w, i));
+        source = nullptr;  // a new source next time, even at this one's address
+    }
 
     uint32_t vertex(const WorldMesh& w, uint32_t i) {
         if (source != &w) {
@@ -124,8 +131,9 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         Batch& batch = batches[key];
         batch.material = r->material();
         batch.layer = key.layer;
-        for (uint32_t i : w.indices) batch.mesh->indices.push_back(batch.vertex(w, i));
-        batch.source = nullptr;  // a new source next time, even at this one's address
+        batch.add(w);
+        batch.members.push_back(r);
+        batch.shadowStandIns = batch.shadowStandIns || (r->shadowMesh() && r->shadowMesh()->validate("static batch"));
         r->setEnabled(false);
         ++result.merged;
     }
@@ -140,8 +148,20 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         batch.mesh->recalculateBounds();
         Object& o = scene.createObject("Static Batch", &group);
         o.layer = batch.layer;
-        o.addComponent<MeshRenderer>(batch.mesh, batch.material);
+        MeshRenderer& drawn = o.addComponent<MeshRenderer>(batch.mesh, batch.material);
         ++result.batches;
+        if (!batch.shadowStandIns) continue;
+        // The members' shadow meshes (or their meshes, where they have none) merged the same
+        // way: the sun's pass draws far fewer triangles for the cell.
+        Batch shadow;
+        for (const MeshRenderer* r : batch.members) {
+            const std::shared_ptr<Mesh>& own = r->shadowMesh();
+            const Mesh& m = own && own->validate("static batch") ? *own : *r->mesh();
+            toWorld(m, r->transform().localToWorld(), w);
+            shadow.add(w);
+        }
+        shadow.mesh->recalculateBounds();
+        drawn.setShadowMesh(shadow.mesh);
     }
     return result;
 }

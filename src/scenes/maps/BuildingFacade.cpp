@@ -84,6 +84,22 @@ std::vector<float> columns(float half) {
     return at;
 }
 
+// The awning over a shop front: it slopes out and down from above the panes, with a
+// hanging front edge.
+void awningOver(MeshBuilder& mb, const Side& s, float y, const Vec4& colour) {
+    const float u0 = -s.half + 0.6f, u1 = s.half - 0.6f;
+    const float reach = 1.4f, top = y + 3.0f, low = y + 2.6f;
+    const Vec3 o = s.out * s.depth;
+    const Vec3 a = o + s.along * u0 + Up * top, b = o + s.along * u1 + Up * top;
+    const Vec3 c = o + s.out * reach + s.along * u1 + Up * low, d = o + s.out * reach + s.along * u0 + Up * low;
+    const Vec3 slope = glm::normalize(s.out * 0.4f + Up * reach);
+    mb.setColour(colour);
+    mb.flatQuad(a, b, c, d, slope);
+    mb.flatQuad(a, b, c, d, -slope);
+    mb.flatQuad(d, c, c - Up * 0.3f, d - Up * 0.3f, s.out);
+    mb.flatQuad(d, c, c - Up * 0.3f, d - Up * 0.3f, -s.out);
+}
+
 // Big panes in a dark frame, a glass door in the middle, a sign band and an awning.
 void shopFront(MeshBuilder& body, MeshBuilder& lit, const Side& s, float y, const Vec4& awning, unsigned seed) {
     const float u0 = -s.half + 0.6f, u1 = s.half - 0.6f;
@@ -109,17 +125,7 @@ void shopFront(MeshBuilder& body, MeshBuilder& lit, const Side& s, float y, cons
     }
     body.setColour(shade(awning, 0.55f, Vec3(0.05f)));
     panel(body, s, u0, u1, y + 3.05f, y + 3.6f, 0.05f);
-    // The awning slopes out and down from above the panes, with a hanging front edge.
-    const float reach = 1.4f, top = y + 3.0f, low = y + 2.6f;
-    const Vec3 o = s.out * s.depth;
-    const Vec3 a = o + s.along * u0 + Up * top, b = o + s.along * u1 + Up * top;
-    const Vec3 c = o + s.out * reach + s.along * u1 + Up * low, d = o + s.out * reach + s.along * u0 + Up * low;
-    const Vec3 slope = glm::normalize(s.out * 0.4f + Up * reach);
-    body.setColour(awning);
-    body.flatQuad(a, b, c, d, slope);
-    body.flatQuad(a, b, c, d, -slope);
-    body.flatQuad(d, c, c - Up * 0.3f, d - Up * 0.3f, s.out);
-    body.flatQuad(d, c, c - Up * 0.3f, d - Up * 0.3f, -s.out);
+    awningOver(body, s, y, awning);
 }
 
 void door(MeshBuilder& body, const Side& s, float y, const Vec4& frame) {
@@ -232,13 +238,25 @@ int64_t facadeTriangles(const BuildingData& b) {
     return 12 + storeys * (12 + perStorey * 6) + 4 * 16 + 12 * 8;
 }
 
-void facadeMesh(const BuildingData& b, const FacadePlan& plan, MeshBuilder& body, MeshBuilder& lit) {
+void facadeMesh(const BuildingData& b, const FacadePlan& plan, MeshBuilder& body, MeshBuilder& lit,
+                MeshBuilder* shadow) {
     const Vec4 wall(b.colour, 1.0f);
     const Vec4 frame = shade(wall, 0.55f, Vec3(0.42f));
     const Vec4 ledge = shade(wall, 0.82f);
     const float top = plan.wallTop;
     body.setColour(wall);
     body.box({0.0f, top * 0.5f, 0.0f}, {b.size.x, top, b.size.y});
+    if (shadow) {
+        // What throws a shadow one can see: the walls, the roof and the awnings; frames,
+        // ledges and panes stand a few centimetres proud, less than a texel of the map.
+        shadow->box({0.0f, top * 0.5f, 0.0f}, {b.size.x, top, b.size.y});
+        for (int s = 0; s < FacadePlan::Sides; ++s) {
+            const Side sd = side(b, s);
+            if (sd.half >= 1.0f && plan.shopFront[size_t(s)]) awningOver(*shadow, sd, plan.floorY, wall);
+        }
+        if (plan.pitchedRoof) pitchedRoof(*shadow, b, top, wall, wall);
+        else flatRoof(*shadow, b, top, wall, plan.seed);
+    }
 
     // A ledge round the building above the ground floor and at every storey.
     body.setColour(ledge);

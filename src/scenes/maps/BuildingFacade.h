@@ -35,6 +35,9 @@ int64_t facadeTriangles(const BuildingData& b);
 
 // Adds the building's walls, windows, doors, shop fronts and roof to `body` and its lit
 // windows to `lit`, both in the building's own frame (origin under the footprint's centre).
-void facadeMesh(const BuildingData& b, const FacadePlan& plan, scenes::MeshBuilder& body, scenes::MeshBuilder& lit);
+// `shadow`, when given, gets the few parts that cast a visible shadow (walls, roof and
+// awnings), for the sun's shadow pass to draw instead of the whole facade.
+void facadeMesh(const BuildingData& b, const FacadePlan& plan, scenes::MeshBuilder& body, scenes::MeshBuilder& lit,
+                scenes::MeshBuilder* shadow = nullptr);
 
 }  // namespace maps

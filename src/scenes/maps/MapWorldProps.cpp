@@ -157,10 +157,10 @@ void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, cons
         Object& o = scene.createObject("Building", &parent);
         o.transform().localPosition = {b.centre.x, lo - 0.3f, b.centre.y};
         o.transform().localRotation = yawRotation(b.yaw);
-        MeshBuilder mb;
+        MeshBuilder mb, shadow;
         if (litGroup) {
             MeshBuilder lit;
-            facadeMesh(b, planFacade(b, hi - lo, net, unsigned(i)), mb, lit);
+            facadeMesh(b, planFacade(b, hi - lo, net, unsigned(i)), mb, lit, &shadow);
             if (!lit.empty()) {
                 Object& l = scene.createObject("Lit Windows", litGroup);
                 l.transform().localPosition = o.transform().localPosition;
@@ -170,7 +170,8 @@ void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, cons
         } else {
             plainBuilding(mb, b, hi - lo, total);
         }
-        o.addComponent<engine::MeshRenderer>(mb.finish());
+        auto& drawn = o.addComponent<engine::MeshRenderer>(mb.finish());
+        if (!shadow.empty()) drawn.setShadowMesh(shadow.finish());
         // One box per building whatever its look: the physics never sees a window.
         auto& box = o.addComponent<engine::BoxCollider>();
         box.size = {b.size.x, total, b.size.y};
