@@ -736,6 +736,66 @@ TEST_F(GlFrame, StaticBatchesDrawTheSamePictureInFewerCalls) {
     EXPECT_LT(differing, W * H / 500) << differing << " pixels differ";
 }
 
+// A clustered mesh draws only its runs in view, and a run's fine detail only within the
+// mesh's detail distance; what it draws looks as the whole mesh does.
+TEST_F(GlFrame, ClustersOutOfViewOrTooFarForDetailAreLeftOut) {
+    // Without the sun's shadow pass, so the triangles counted are the camera's.
+    const int level = platform::Quality::level();
+    platform::Quality::setLevel(0);
+    Object& camObj = scene_->createObject("cam");
+    Camera& cam = camObj.addComponent<Camera>();
+    cam.farClip = 500.0f;
+    Object& sun = scene_->createObject("sun");
+    sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});
+    sun.addComponent<Light>(Light::Type::Directional).colour = Vec3(0.9f);
+    // Two boxes far apart; the first has a thin "detail" slab after its own triangles.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->append(*shapes::box(Vec3(2.0f)));
+    const uint32_t boxIndices = uint32_t(mesh->indices.size());
+    mesh->append(*shapes::box(Vec3(2.4f, 0.2f, 2.4f)), glm::translate(Mat4(1.0f), Vec3(0, 1.1f, 0)));
+    const uint32_t firstCount = uint32_t(mesh->indices.size());
+    mesh->append(*shapes::box(Vec3(2.0f)), glm::translate(Mat4(1.0f), Vec3(100, 0, 0)));
+    Mesh plain = *mesh;
+    mesh->clusters = {{0, firstCount, boxIndices, {Vec3(-1.2f, -1.0f, -1.2f), Vec3(1.2f, 1.2f, 1.2f)}},
+                      {firstCount, uint32_t(mesh->indices.size()) - firstCount, uint32_t(mesh->indices.size()) - firstCount,
+                       {Vec3(99, -1, -1), Vec3(101, 1, 1)}}};
+    mesh->detailDistance = 30.0f;
+    ASSERT_TRUE(mesh->validate());
+    Object& o = scene_->createObject("scenery");
+    MeshRenderer& r = o.addComponent<MeshRenderer>(mesh, Material::opaque(Vec4(0.8f, 0.5f, 0.3f, 1.0f)));
+    const int boxTriangles = int(boxIndices / 3), slabTriangles = int((firstCount - boxIndices) / 3);
+
+    struct Case {
+        const char* name;
+        float distance;
+        int triangles;  // of the scenery
+    };
+    const Case cases[] = {{"near: the first box and its detail", 8.0f, boxTriangles + slabTriangles},
+                          {"far: the first box without its detail", 60.0f, boxTriangles}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camObj.transform().localPosition = Vec3(0, 3, -c.distance);
+        camObj.transform().lookAt(Vec3(0, 0, 0));
+        frame();
+        EXPECT_EQ(module_->stats().triangles, c.triangles) << "the second box is behind the camera's side";
+        const std::vector<uint8_t> clustered = pixels_;
+        // The same triangles drawn whole, the left-out ones removed, look the same.
+        auto shown = std::make_shared<Mesh>(plain);
+        shown->indices.resize(size_t(c.triangles) * 3);
+        r.setMesh(shown);
+        frame();
+        int differing = 0;  // the sky's clouds drift a little between the frames
+        for (size_t i = 0; i < clustered.size(); ++i) differing += std::abs(int(clustered[i]) - int(pixels_[i])) > 8;
+        EXPECT_EQ(differing, 0);
+        r.setMesh(mesh);
+    }
+    // A cluster past the indices is refused with a warning, not drawn out of range.
+    auto bad = std::make_shared<Mesh>(plain);
+    bad->clusters = {{0, uint32_t(bad->indices.size()) + 3, 0, {}}};
+    EXPECT_FALSE(bad->validate());
+    platform::Quality::setLevel(level);
+}
+
 // The shipped map's scenery as merged at load against the same scenery drawn piece by
 // piece, in the town and on the mountain road, from behind a car and from its seat.
 TEST_F(GlFrame, MergedMapSceneryLooksAsBefore) {

@@ -128,6 +128,38 @@ TEST(StaticBatch, ShadowMeshesOfTheMembersMergeIntoTheCellsShadowMesh) {
     EXPECT_FALSE(far->shadowMesh()) << "without stand-ins a cell casts with its own mesh";
 }
 
+TEST(StaticBatch, MembersBecomeClustersTheRendererCanLeaveOut) {
+    BatchScene s;
+    // Small props share a cluster; a member with clusters of its own (a building with fine
+    // detail after its body) keeps them, moved to where it stands and after what came before.
+    s.prop("small a", {5, 0, 5});
+    s.prop("small b", {15, 0, 5});
+    MeshRenderer& building = s.prop("building", {30, 0, 5});
+    auto own = std::make_shared<Mesh>(*building.mesh());
+    const uint32_t n = uint32_t(own->indices.size());
+    own->clusters = {{0, n, n - 6, own->bounds()}};
+    own->detailDistance = 90.0f;
+    building.setMesh(own);
+    batchStatic(s.scene, {&s.root}, 100.0f);
+    const auto batches = s.batches();
+    ASSERT_EQ(batches.size(), 1u);
+    const Mesh& m = *batches[0]->mesh();
+    ASSERT_TRUE(m.validate());
+    ASSERT_EQ(m.clusters.size(), 2u);
+    const MeshCluster& small = m.clusters[0];
+    EXPECT_EQ(small.first, 0u);
+    EXPECT_EQ(small.count, 2 * n);
+    EXPECT_EQ(small.farCount, small.count);
+    EXPECT_NEAR(small.bounds.min.x, 4.5f, 1e-4f);
+    EXPECT_NEAR(small.bounds.max.x, 15.5f, 1e-4f);
+    const MeshCluster& b = m.clusters[1];
+    EXPECT_EQ(b.first, 2 * n);
+    EXPECT_EQ(b.count, n);
+    EXPECT_EQ(b.farCount, n - 6);
+    EXPECT_NEAR(b.bounds.center().x, 30.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.detailDistance, 90.0f);
+}
+
 TEST(StaticBatch, LeavesWhatMustStayLiveAlone) {
     struct Case {
         const char* name;

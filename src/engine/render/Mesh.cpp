@@ -82,6 +82,11 @@ bool Mesh::validate(const char* what) const {
     if (indices.size() % 3 != 0) return bad("index count is not a multiple of three");
     for (uint32_t i : indices)
         if (i >= n) return bad("index " + std::to_string(i) + " is out of range (" + std::to_string(n) + " vertices)");
+    for (const MeshCluster& c : clusters)
+        if (c.first % 3 || c.count % 3 || c.farCount % 3 || c.farCount > c.count ||
+            uint64_t(c.first) + c.count > indices.size())
+            return bad("a cluster of indices " + std::to_string(c.first) + "+" + std::to_string(c.count) +
+                       " does not fit the " + std::to_string(indices.size()) + " indices");
     return true;
 }
 

@@ -20,6 +20,15 @@ struct Bounds {
     Bounds transformed(const Mat4& m) const;
 };
 
+// A run of a mesh's triangles with bounds of its own (one building or road piece of a
+// merged cell), so the renderer draws only the runs in view. The first `farCount` of its
+// `count` indices are drawn from any distance, the rest (fine detail) only within the
+// mesh's `detailDistance`.
+struct MeshCluster {
+    uint32_t first = 0, count = 0, farCount = 0;
+    Bounds bounds;  // in the mesh's own space
+};
+
 class Mesh {
 public:
     Mesh() = default;
@@ -29,6 +38,8 @@ public:
     std::vector<Vec2> uvs;        // one per vertex, or empty (reads as 0,0)
     std::vector<Vec4> colours;    // one per vertex, or empty (reads as white)
     std::vector<uint32_t> indices;  // three per triangle
+    std::vector<MeshCluster> clusters;  // empty: drawn whole
+    float detailDistance = 0.0f;         // metres; 0: clusters draw their detail from any distance
 
     // Angle-weighted normals per vertex: vertices shared by faces shade smoothly, split
     // vertices keep hard edges.
@@ -45,7 +56,8 @@ public:
     uint32_t version() const { return version_; }
 
     size_t triangleCount() const { return indices.size() / 3; }
-    // False (with a warning) when arrays disagree in length or an index is out of range.
+    // False (with a warning) when arrays disagree in length, an index is out of range or a
+    // cluster reaches past the indices or splits a triangle.
     bool validate(const char* what = "mesh") const;
     // Appends another mesh's triangles, moved by `m` (normals rotated accordingly).
     void append(const Mesh& other, const Mat4& m = Mat4(1.0f));

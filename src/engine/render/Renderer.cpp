@@ -58,31 +58,6 @@ void setSurfaceAttributes() {
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
 }
 
-// Frustum planes (inward normals) of a clip matrix; works for any projection, mirrored too.
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        const Mat4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (auto& p : planes) {
-            float len = glm::length(Vec3(p));
-            if (len > 0.0f) p /= len;
-        }
-    }
-    // A box against each plane, by its corner furthest along the plane's normal: tighter
-    // than the box's bounding sphere for the long flat cells of merged scenery.
-    bool boxVisible(const Vec3& c, const Vec3& extents) const {
-        for (const auto& p : planes)
-            if (glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), extents)) return false;
-        return true;
-    }
-};
-
 // False when a box and everything it shades along `travel` stay outside one of the planes:
 // moving along the light never brings a point nearer to a plane it leaves.
 bool shadowReaches(const Vec4 (&planes)[6], const Vec3& c, const Vec3& extents, const Vec3& travel) {
@@ -118,6 +93,31 @@ const Material& particleMaterial() {
 
 }  // namespace
 
+// Frustum planes (inward normals) of a clip matrix; works for any projection, mirrored too.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (auto& p : planes) {
+            float len = glm::length(Vec3(p));
+            if (len > 0.0f) p /= len;
+        }
+    }
+    // A box against each plane, by its corner furthest along the plane's normal: tighter
+    // than the box's bounding sphere for the long flat cells of merged scenery.
+    bool boxVisible(const Vec3& c, const Vec3& extents) const {
+        for (const auto& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), extents)) return false;
+        return true;
+    }
+};
+
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
@@ -126,6 +126,7 @@ bool Renderer::init() {
     if (!sky_.build("sky", shaders::SkyVertex, shaders::SkyFragment)) return false;
     if (!ui_.build("ui", shaders::UiVertex, shaders::UiFragment)) return false;
     if (!shadow_.build("shadow", shaders::ShadowVertex, shaders::ShadowFragment)) return false;
+    multiDraw_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
     shadowViewProj_ = shadow_.uniform("uViewProj");
     sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
            sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
@@ -323,6 +324,8 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g->indexCount = GLsizei(m.indices.size());
+    g->clusters = m.clusters;  // validate() checked they fit
+    g->detailDistance = m.detailDistance;
     return g->indexCount > 0 ? g : nullptr;
 }
 
@@ -754,8 +757,12 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
                 drawn = lodSource->shadowMesh().get();
             }
         Item it{drawn, &mat, model, glm::dot(d, d), slot, 0, nullptr};
+        if (!meshSlots_[slot].clusters.empty() &&
+            !cullClusters(it, meshSlots_[slot], frustum, camPos, pass, drawDistance))
+            return;
         (casters ? shadowItems_ : mat.blended() ? transparent_ : opaque_).push_back(it);
     };
+    ranges_.clear();
     for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object(), mr);
     for (TextMesh3D* t : texts_) {
         if (t->drawDistance > 0.0f && glm::length(t->transform().position() - camPos) > t->drawDistance) continue;
@@ -813,14 +820,14 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
     for (const Draw& d : shadowDraws_) {
-        const GpuMesh& g = meshSlots_[shadowItems_[d.item].gpu];
+        const Item& item = shadowItems_[d.item];
+        const GpuMesh& g = meshSlots_[item.gpu];
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         setInstanceAttributes(d.first);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(d.count));
-        ++stats.drawCalls;
-        ++stats.shadowDrawCalls;
-        stats.triangles += g.indexCount / 3 * int(d.count);
+        const int calls = stats.drawCalls;
+        stats.triangles += drawElements(item, g, d.count);
+        stats.shadowDrawCalls += stats.drawCalls - calls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -889,7 +896,7 @@ void Renderer::planDraws(const std::vector<Item>& items, Grouping grouping, std:
     auto mirrored = [](const Item& it) { return glm::determinant(glm::mat3(it.model)) < 0.0f; };
     const bool group = grouping != Grouping::Neighbours;
     auto same = [&](const Item& a, const Item& b) {
-        if (a.gpu != b.gpu || a.kind != 0 || b.kind != 0) return false;
+        if (a.gpu != b.gpu || a.kind != 0 || b.kind != 0 || a.rangeCount || b.rangeCount) return false;
         return grouping == Grouping::ByMesh || (mirrored(a) == mirrored(b) && a.material->looksLike(*b.material));
     };
     // Each item joins the first draw of its mesh and look, or starts one; the draws keep the
@@ -957,10 +964,73 @@ void Renderer::drawInstances(const Item& item, const Draw& d) {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     setInstanceAttributes(d.first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(d.count));
+    stats.triangles += drawElements(item, g, d.count);
     if (mirrored) glFrontFace(GLenum(front));
-    ++stats.drawCalls;
-    stats.triangles += g.indexCount / 3 * int(d.count);
+}
+
+int Renderer::drawElements(const Item& item, const GpuMesh& g, uint32_t instances) {
+    if (item.rangeCount == 0) {
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(instances));
+        ++stats.drawCalls;
+        return g.indexCount / 3 * int(instances);
+    }
+    // Ranges come from a single item, never instanced with others.
+    const IndexRange* r = &ranges_[item.rangeFirst];
+    int triangles = 0;
+    if (multiDraw_) {
+        rangeCounts_.resize(item.rangeCount);
+        rangeOffsets_.resize(item.rangeCount);
+        for (uint32_t i = 0; i < item.rangeCount; ++i) {
+            rangeCounts_[i] = int32_t(r[i].count);
+            rangeOffsets_[i] = reinterpret_cast<const void*>(uintptr_t(r[i].first) * sizeof(uint32_t));
+            triangles += int(r[i].count / 3);
+        }
+        glMultiDrawElements(GL_TRIANGLES, rangeCounts_.data(), GL_UNSIGNED_INT, rangeOffsets_.data(),
+                            GLsizei(item.rangeCount));
+        ++stats.drawCalls;
+        return triangles;
+    }
+    for (uint32_t i = 0; i < item.rangeCount; ++i) {
+        glDrawElements(GL_TRIANGLES, GLsizei(r[i].count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(uintptr_t(r[i].first) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+        triangles += int(r[i].count / 3);
+    }
+    return triangles;
+}
+
+bool Renderer::cullClusters(Item& it, const GpuMesh& g, const Frustum& frustum, const Vec3& camPos, Pass pass,
+                            float drawDistance) {
+    const bool casters = pass == Pass::ShadowCasters;
+    const bool placed = it.model != Mat4(1.0f);  // merged scenery sits at the origin: no transform
+    // Fine detail is for the camera's own view; the shadow map takes what casts whole.
+    const float detail = casters ? 0.0f : g.detailDistance;
+    const size_t start = ranges_.size();
+    uint64_t drawn = 0;
+    for (const MeshCluster& c : g.clusters) {
+        const Bounds b = placed ? c.bounds.transformed(it.model) : c.bounds;
+        const Vec3 centre = b.center(), extents = b.extents();
+        if (!frustum.boxVisible(centre, extents)) continue;
+        if (casters && !shadowReaches(shadowReceivers_, centre, extents, sunTravel_)) continue;
+        const float nearest = glm::length(glm::max(glm::abs(centre - camPos) - extents, Vec3(0.0f)));
+        if (drawDistance > 0.0f && nearest > drawDistance) continue;
+        const uint32_t count = detail > 0.0f && nearest > detail ? c.farCount : c.count;
+        if (count == 0) continue;
+        drawn += count;
+        if (ranges_.size() > start && ranges_.back().first + ranges_.back().count == c.first)
+            ranges_.back().count += count;
+        else
+            ranges_.push_back({c.first, count});
+    }
+    if (ranges_.size() == start) return false;
+    it.rangeFirst = uint32_t(start);
+    it.rangeCount = uint32_t(ranges_.size() - start);
+    // All of it in view in one run: the plain call.
+    if (it.rangeCount == 1 && ranges_[start].first == 0 && drawn == uint64_t(g.indexCount)) {
+        ranges_.resize(start);
+        it.rangeCount = 0;
+    }
+    return true;
 }
 
 void Renderer::drawParticles(const Item& item) {

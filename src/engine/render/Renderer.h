@@ -22,6 +22,7 @@ class Light;
 class Mesh;
 class MeshRenderer;
 class ParticleEmitter;
+struct Frustum;
 class RenderSettings;
 class RenderTexture;
 class Scene;
@@ -57,6 +58,8 @@ private:
         uint32_t version = 0;
         int32_t indexCount = 0;
         Vec3 boundsMin{0.0f}, boundsMax{0.0f};  // of the uploaded vertices
+        std::vector<MeshCluster> clusters;      // as uploaded; empty: drawn whole
+        float detailDistance = 0.0f;
     };
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;  // empty for UI images
@@ -78,6 +81,11 @@ private:
         uint32_t gpu;    // index into meshSlots_
         int kind;        // 0 mesh, 1 particles
         const ParticleEmitter* emitter;
+        // The runs of a clustered mesh in view, in ranges_; none: the whole mesh.
+        uint32_t rangeFirst = 0, rangeCount = 0;
+    };
+    struct IndexRange {
+        uint32_t first, count;  // in indices
     };
 
     // This frame's drawables from the scene's render list.
@@ -111,6 +119,13 @@ private:
     // Orders a pass's items into draw calls, with their instance data appended.
     void planDraws(const std::vector<Item>& items, Grouping grouping, std::vector<Draw>& out);
     void drawInstances(const Item& item, const Draw& d);
+    // The item's triangles, `instances` copies (the whole mesh or its ranges in view); the
+    // triangles drawn.
+    int drawElements(const Item& item, const GpuMesh& g, uint32_t instances);
+    // Which clusters of a clustered mesh are in view: appends their ranges (neighbours
+    // joined) to ranges_ and sets the item's; false when none is.
+    bool cullClusters(Item& it, const GpuMesh& g, const Frustum& frustum, const Vec3& camPos, Pass pass,
+                      float drawDistance);
     void setInstanceAttributes(uint32_t firstInstance);
     void drawParticles(const Item& item);
     // Binds the variant the material needs and sets its values; false: nothing can draw it.
@@ -157,6 +172,10 @@ private:
     std::vector<Item> opaque_, transparent_;
     std::vector<Draw> opaqueDraws_, transparentDraws_;
     std::vector<Item> shadowItems_;
+    std::vector<IndexRange> ranges_;  // this pass's runs of clustered meshes
+    std::vector<int32_t> rangeCounts_;
+    std::vector<const void*> rangeOffsets_;
+    bool multiDraw_ = false;  // one call draws many ranges (desktop GL; an extension on ES)
     std::vector<Draw> shadowDraws_;
     std::vector<float> instances_;        // per instance: model 16 floats, normal matrix 9
     std::vector<int32_t> groupOf_;        // item -> draw, while planning

@@ -1,5 +1,6 @@
 #include "engine/render/StaticBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -62,6 +63,17 @@ void toWorld(const Mesh& m, const Mat4& model, WorldMesh& w) {
         for (size_t t = 0; t + 2 < w.indices.size(); t += 3) std::swap(w.indices[t + 1], w.indices[t + 2]);
 }
 
+constexpr uint32_t MinClusterIndices = 3 * 600;
+
+Bounds boundsOf(const std::vector<Vec3>& points) {
+    Bounds b{points.empty() ? Vec3(0.0f) : points[0], points.empty() ? Vec3(0.0f) : points[0]};
+    for (const Vec3& v : points) {
+        b.min = glm::min(b.min, v);
+        b.max = glm::max(b.max, v);
+    }
+    return b;
+}
+
 struct Batch {
     std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
     std::vector<int64_t> remap;  // source vertex -> batch vertex, for the source being added
@@ -71,9 +83,31 @@ struct Batch {
     std::vector<const MeshRenderer*> members;
     bool shadowStandIns = false;  // a member casts with a shadow mesh of its own
 
-    void add(const WorldMesh& w) {
+    // Appends a source's triangles as clusters of the batch, so the renderer can still
+    // leave out each one that is out of view: the source's own clusters (moved by `model`),
+    // or the whole source as one.
+    void add(const WorldMesh& w, const Mesh& src, const Mat4& model, const Bounds& worldBounds) {
+        const uint32_t base = uint32_t(mesh->indices.size());
         for (uint32_t i : w.indices) mesh->indices.push_back(vertex(w, i));
         source = nullptr;  // a new source next time, even at this one's address
+        if (src.clusters.empty()) {
+            const uint32_t n = uint32_t(w.indices.size());
+            // Small neighbours share a cluster: below a few hundred triangles, drawing a run
+            // by itself costs more than leaving it out saves.
+            if (!mesh->clusters.empty()) {
+                MeshCluster& last = mesh->clusters.back();
+                if (last.farCount == last.count && last.first + last.count == base && last.count < MinClusterIndices) {
+                    last.count += n;
+                    last.farCount += n;
+                    last.bounds = {glm::min(last.bounds.min, worldBounds.min), glm::max(last.bounds.max, worldBounds.max)};
+                    return;
+                }
+            }
+            mesh->clusters.push_back({base, n, n, worldBounds});
+            return;
+        }
+        for (const MeshCluster& c : src.clusters)
+            mesh->clusters.push_back({base + c.first, c.count, c.farCount, c.bounds.transformed(model)});
     }
 
     uint32_t vertex(const WorldMesh& w, uint32_t i) {
@@ -120,18 +154,17 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         int look = 0;
         while (look < int(looks.size()) && !looks[size_t(look)].looksLike(r->material())) ++look;
         if (look == int(looks.size())) looks.push_back(r->material());
-        toWorld(m, r->transform().localToWorld(), w);
-        Bounds wb{w.vertices[0], w.vertices[0]};
-        for (const Vec3& v : w.vertices) {
-            wb.min = glm::min(wb.min, v);
-            wb.max = glm::max(wb.max, v);
-        }
+        const Mat4 model = r->transform().localToWorld();
+        toWorld(m, model, w);
+        const Bounds wb = boundsOf(w.vertices);
         const Key key{r->object().layer, look, int(std::floor(wb.center().x / cellSize)),
                       int(std::floor(wb.center().z / cellSize))};
         Batch& batch = batches[key];
         batch.material = r->material();
         batch.layer = key.layer;
-        batch.add(w);
+        // Only clusters with detail of their own use it; the members with detail share one.
+        batch.mesh->detailDistance = std::max(batch.mesh->detailDistance, m.detailDistance);
+        batch.add(w, m, model, wb);
         batch.members.push_back(r);
         batch.shadowStandIns = batch.shadowStandIns || (r->shadowMesh() && r->shadowMesh()->validate("static batch"));
         r->setEnabled(false);
@@ -157,8 +190,9 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         for (const MeshRenderer* r : batch.members) {
             const std::shared_ptr<Mesh>& own = r->shadowMesh();
             const Mesh& m = own && own->validate("static batch") ? *own : *r->mesh();
-            toWorld(m, r->transform().localToWorld(), w);
-            shadow.add(w);
+            const Mat4 model = r->transform().localToWorld();
+            toWorld(m, model, w);
+            shadow.add(w, m, model, boundsOf(w.vertices));
         }
         shadow.mesh->recalculateBounds();
         drawn.setShadowMesh(shadow.mesh);

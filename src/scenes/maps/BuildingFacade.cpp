@@ -66,10 +66,10 @@ void panel(MeshBuilder& mb, const Side& s, float u0, float u1, float y0, float y
 }
 
 // A framed window: the frame a little proud of the wall, the pane in front of it.
-void window(MeshBuilder& body, MeshBuilder* lit, const Side& s, float u, float y0, float w, float h,
-            const Vec4& frame) {
-    body.setColour(frame);
-    panel(body, s, u - w * 0.5f - 0.12f, u + w * 0.5f + 0.12f, y0 - 0.12f, y0 + h + 0.12f, 0.03f);
+void window(MeshBuilder& body, MeshBuilder& detail, MeshBuilder* lit, const Side& s, float u, float y0, float w,
+            float h, const Vec4& frame) {
+    detail.setColour(frame);
+    panel(detail, s, u - w * 0.5f - 0.12f, u + w * 0.5f + 0.12f, y0 - 0.12f, y0 + h + 0.12f, 0.03f);
     body.setColour(Glass);
     panel(body, s, u - w * 0.5f, u + w * 0.5f, y0, y0 + h, 0.05f);
     if (lit) panel(*lit, s, u - w * 0.5f + 0.08f, u + w * 0.5f - 0.08f, y0 + 0.08f, y0 + h - 0.08f, 0.07f);
@@ -128,9 +128,9 @@ void shopFront(MeshBuilder& body, MeshBuilder& lit, const Side& s, float y, cons
     awningOver(body, s, y, awning);
 }
 
-void door(MeshBuilder& body, const Side& s, float y, const Vec4& frame) {
-    body.setColour(frame);
-    panel(body, s, -0.75f, 0.75f, y, y + 2.5f, 0.03f);
+void door(MeshBuilder& body, MeshBuilder& detail, const Side& s, float y, const Vec4& frame) {
+    detail.setColour(frame);
+    panel(detail, s, -0.75f, 0.75f, y, y + 2.5f, 0.03f);
     body.setColour(DoorWood);
     panel(body, s, -0.6f, 0.6f, y, y + 2.35f, 0.05f);
 }
@@ -238,31 +238,31 @@ int64_t facadeTriangles(const BuildingData& b) {
     return 12 + storeys * (12 + perStorey * 6) + 4 * 16 + 12 * 8;
 }
 
-void facadeMesh(const BuildingData& b, const FacadePlan& plan, MeshBuilder& body, MeshBuilder& lit,
-                MeshBuilder* shadow) {
+void facadeMesh(const BuildingData& b, const FacadePlan& plan, FacadeMeshes& out) {
+    MeshBuilder &body = out.body, &detail = out.detail, &lit = out.lit, &shadow = out.shadow;
     const Vec4 wall(b.colour, 1.0f);
     const Vec4 frame = shade(wall, 0.55f, Vec3(0.42f));
     const Vec4 ledge = shade(wall, 0.82f);
     const float top = plan.wallTop;
     body.setColour(wall);
     body.box({0.0f, top * 0.5f, 0.0f}, {b.size.x, top, b.size.y});
-    if (shadow) {
+    {
         // What throws a shadow one can see: the walls, the roof and the awnings; frames,
         // ledges and panes stand a few centimetres proud, less than a texel of the map.
-        shadow->box({0.0f, top * 0.5f, 0.0f}, {b.size.x, top, b.size.y});
+        shadow.box({0.0f, top * 0.5f, 0.0f}, {b.size.x, top, b.size.y});
         for (int s = 0; s < FacadePlan::Sides; ++s) {
             const Side sd = side(b, s);
-            if (sd.half >= 1.0f && plan.shopFront[size_t(s)]) awningOver(*shadow, sd, plan.floorY, wall);
+            if (sd.half >= 1.0f && plan.shopFront[size_t(s)]) awningOver(shadow, sd, plan.floorY, wall);
         }
-        if (plan.pitchedRoof) pitchedRoof(*shadow, b, top, wall, wall);
-        else flatRoof(*shadow, b, top, wall, plan.seed);
+        if (plan.pitchedRoof) pitchedRoof(shadow, b, top, wall, wall);
+        else flatRoof(shadow, b, top, wall, plan.seed);
     }
 
     // A ledge round the building above the ground floor and at every storey.
-    body.setColour(ledge);
+    detail.setColour(ledge);
     const float upper0 = plan.floorY + GroundFloor;
     for (int f = 0; f < plan.upperFloors; ++f)
-        body.box({0.0f, upper0 + Storey * float(f) - 0.05f, 0.0f}, {b.size.x + 0.24f, 0.2f, b.size.y + 0.24f});
+        detail.box({0.0f, upper0 + Storey * float(f) - 0.05f, 0.0f}, {b.size.x + 0.24f, 0.2f, b.size.y + 0.24f});
 
     for (int s = 0; s < FacadePlan::Sides; ++s) {
         const Side sd = side(b, s);
@@ -276,15 +276,15 @@ void facadeMesh(const BuildingData& b, const FacadePlan& plan, MeshBuilder& body
             for (size_t k = 0; k < cols.size(); ++k) {
                 if (hasDoor && std::abs(cols[k]) < 1.6f) continue;
                 const bool on = unit(mix(sideSeed, unsigned(k) + 1000u)) < 0.3f;
-                window(body, on ? &lit : nullptr, sd, cols[k], plan.floorY + 1.0f, 1.3f, 1.8f, frame);
+                window(body, detail, on ? &lit : nullptr, sd, cols[k], plan.floorY + 1.0f, 1.3f, 1.8f, frame);
             }
-            if (hasDoor) door(body, sd, plan.floorY, frame);
+            if (hasDoor) door(body, detail, sd, plan.floorY, frame);
         }
         for (int f = 0; f < plan.upperFloors; ++f) {
             const float y0 = upper0 + Storey * float(f) + 0.9f;
             for (size_t k = 0; k < cols.size(); ++k) {
                 const bool on = unit(mix(sideSeed, unsigned(f * 64 + int(k)))) < 0.3f;
-                window(body, on ? &lit : nullptr, sd, cols[k], y0, 1.3f, 1.6f, frame);
+                window(body, detail, on ? &lit : nullptr, sd, cols[k], y0, 1.3f, 1.6f, frame);
             }
         }
     }

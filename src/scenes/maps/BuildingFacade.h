@@ -33,11 +33,13 @@ FacadePlan planFacade(const BuildingData& b, float rise, const RoadNetwork& net,
 // limits count buildings by it, so a file of huge buildings is refused, not built.
 int64_t facadeTriangles(const BuildingData& b);
 
-// Adds the building's walls, windows, doors, shop fronts and roof to `body` and its lit
-// windows to `lit`, both in the building's own frame (origin under the footprint's centre).
-// `shadow`, when given, gets the few parts that cast a visible shadow (walls, roof and
-// awnings), for the sun's shadow pass to draw instead of the whole facade.
-void facadeMesh(const BuildingData& b, const FacadePlan& plan, scenes::MeshBuilder& body, scenes::MeshBuilder& lit,
-                scenes::MeshBuilder* shadow = nullptr);
+// A building's look in the building's own frame (origin under the footprint's centre).
+struct FacadeMeshes {
+    scenes::MeshBuilder body;    // walls, panes, doors, shop fronts and roof: seen from any distance
+    scenes::MeshBuilder detail;  // window and door frames and storey ledges: worth drawing only near
+    scenes::MeshBuilder lit;     // the windows lit after dark
+    scenes::MeshBuilder shadow;  // the few parts whose shadow shows: walls, roof and awnings
+};
+void facadeMesh(const BuildingData& b, const FacadePlan& plan, FacadeMeshes& out);
 
 }  // namespace maps

@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/Quality.h"
 #include "engine/render/MeshRenderer.h"
 #include "scenes/maps/BuildingFacade.h"
 #include "scenes/maps/StreetPropPlacement.h"
@@ -120,6 +121,10 @@ std::shared_ptr<engine::Mesh> lampGlowMesh() {
     return mb.finish();
 }
 
+// How near a camera must come before the window frames and ledges of a building are drawn:
+// at the finer levels further out. Beyond it they are a pixel or less wide.
+float facadeDetailDistance(int level) { return level <= 2 ? 60.0f : level == 3 ? 90.0f : 140.0f; }
+
 // Today's plain box: window bands round it and a roof slab, for the lowest quality.
 void plainBuilding(MeshBuilder& mb, const BuildingData& b, float rise, float total) {
     mb.setColour(Vec4(b.colour, 1.0f));
@@ -141,6 +146,7 @@ void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, cons
     Object& parent = scene.createObject("Buildings", &root);
     Object* litGroup = night ? &scene.createObject("Lit Windows", night) : nullptr;
     const engine::Material litLook = engine::Material::emissive({1.0f, 0.84f, 0.55f});
+    const float detailDistance = facadeDetailDistance(engine::platform::Quality::level());
     for (size_t i = 0; i < map.buildings.size(); ++i) {
         const BuildingData& b = map.buildings[i];
         // Sit on the lowest corner so no side floats above a slope.
@@ -157,21 +163,30 @@ void buildBuildings(engine::Scene& scene, Object& root, const MapData& map, cons
         Object& o = scene.createObject("Building", &parent);
         o.transform().localPosition = {b.centre.x, lo - 0.3f, b.centre.y};
         o.transform().localRotation = yawRotation(b.yaw);
-        MeshBuilder mb, shadow;
+        std::shared_ptr<engine::Mesh> mesh, shadow;
         if (litGroup) {
-            MeshBuilder lit;
-            facadeMesh(b, planFacade(b, hi - lo, net, unsigned(i)), mb, lit, &shadow);
-            if (!lit.empty()) {
+            FacadeMeshes parts;
+            facadeMesh(b, planFacade(b, hi - lo, net, unsigned(i)), parts);
+            if (!parts.lit.empty()) {
                 Object& l = scene.createObject("Lit Windows", litGroup);
                 l.transform().localPosition = o.transform().localPosition;
                 l.transform().localRotation = o.transform().localRotation;
-                l.addComponent<engine::MeshRenderer>(lit.finish(), litLook);
+                l.addComponent<engine::MeshRenderer>(parts.lit.finish(), litLook);
             }
+            // One cluster: the body from any distance, the fine detail after it only near.
+            const uint32_t far = uint32_t(parts.body.indexCount());
+            parts.body.append(parts.detail, engine::Mat4(1.0f));
+            mesh = parts.body.finish();
+            mesh->clusters.push_back({0, uint32_t(mesh->indices.size()), far, mesh->bounds()});
+            mesh->detailDistance = detailDistance;
+            shadow = parts.shadow.finish();
         } else {
+            MeshBuilder mb;
             plainBuilding(mb, b, hi - lo, total);
+            mesh = mb.finish();
         }
-        auto& drawn = o.addComponent<engine::MeshRenderer>(mb.finish());
-        if (!shadow.empty()) drawn.setShadowMesh(shadow.finish());
+        auto& drawn = o.addComponent<engine::MeshRenderer>(mesh);
+        if (shadow) drawn.setShadowMesh(shadow);
         // One box per building whatever its look: the physics never sees a window.
         auto& box = o.addComponent<engine::BoxCollider>();
         box.size = {b.size.x, total, b.size.y};

@@ -51,6 +51,7 @@ public:
     void append(const engine::Mesh& other, const engine::Mat4& m, const Vec4& tint, bool inside = false);
 
     bool empty() const { return mesh_.indices.empty(); }
+    size_t indexCount() const { return mesh_.indices.size(); }
     std::shared_ptr<engine::Mesh> finish();
 
 private:
