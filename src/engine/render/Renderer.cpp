@@ -40,6 +40,8 @@ constexpr float FullShadowSunHeight = 0.15f;
 // outside the view throws its shadow into it when the sun is low.
 constexpr float ShadowReachTowardsSun = 250.0f;
 constexpr int CloudTextureSize = 256;
+// Clusters of merged scenery this close together (in indices) are drawn as one range.
+constexpr uint32_t ClusterGapIndices = 3 * 300;
 // The sky on the low sun's side at sunrise and sunset (sRGB), and the sun heights (y of the
 // direction towards it) between which that glow, and then the stars, come and go.
 constexpr Vec3 TwilightColour{1.0f, 0.52f, 0.26f};
@@ -1017,9 +1019,12 @@ bool Renderer::cullClusters(Item& it, const GpuMesh& g, const Frustum& frustum, 
         const uint32_t count = detail > 0.0f && nearest > detail ? c.farCount : c.count;
         if (count == 0) continue;
         drawn += count;
-        if (ranges_.size() > start && ranges_.back().first + ranges_.back().count == c.first)
-            ranges_.back().count += count;
-        else
+        // A short run left out between two drawn ones is drawn too: each range costs the
+        // driver about as much as a few hundred triangles.
+        if (ranges_.size() > start && ranges_.back().first + ranges_.back().count + ClusterGapIndices >= c.first) {
+            drawn += c.first - (ranges_.back().first + ranges_.back().count);
+            ranges_.back().count = c.first + count - ranges_.back().first;
+        } else
             ranges_.push_back({c.first, count});
     }
     if (ranges_.size() == start) return false;
