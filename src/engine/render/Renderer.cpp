@@ -246,6 +246,7 @@ void Renderer::collect(Scene& scene) {
     const RenderList* list = scene.findSystem<RenderList>();
     if (!list) return;
     renderers_.assign(list->renderers().begin(), list->renderers().end());
+    placements_.assign(renderers_.size(), Placement{});
     texts_.assign(list->texts().begin(), list->texts().end());
     emitters_.assign(list->emitters().begin(), list->emitters().end());
     lights_.assign(list->lights().begin(), list->lights().end());
@@ -725,26 +726,37 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
     const float drawDistance = casters ? 0.0f : limits.drawDistance;
     const bool hiding = !cam.hiddenObjects.empty();
     auto consider = [&](const std::shared_ptr<Mesh>& mesh, const Material& mat, const Object& o,
-                        const MeshRenderer* lodSource = nullptr) {
+                        const MeshRenderer* lodSource = nullptr, Placement* placed = nullptr) {
         if (!mesh || !layerVisible(cam.cullingMask, o.layer)) return;
         if (casters ? !mat.castsShadow() : pass == Pass::CameraWithShadows && mat.shadowStandIn) return;
         if (hiding && cam.hides(o)) return;
-        GpuMesh* g = gpuMesh(mesh);
-        if (!g) return;
-        const Mat4 model = o.transform().localToWorld();
-        // Culling uses the bounds of the vertices as uploaded, so a mesh whose bounds were
-        // never recalculated is still culled right.
-        const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(model);
-        const Vec3 c = wb.center();
-        const float radius = glm::length(wb.extents());
-        if (!frustum.boxVisible(c, wb.extents())) return;
-        if (casters && !shadowReaches(shadowReceivers_, c, wb.extents(), sunTravel_)) return;
+        Placement here;
+        Placement& p = placed ? *placed : here;
+        if (!placed || p.frame != frame_) {
+            p.frame = frame_;
+            const GpuMesh* g = gpuMesh(mesh);
+            p.drawable = g != nullptr;
+            if (!g) return;
+            p.slot = uint32_t(g - meshSlots_.data());  // an index: uploading a LOD may move the slots
+            p.model = o.transform().localToWorld();
+            // Culling uses the bounds of the vertices as uploaded, so a mesh whose bounds
+            // were never recalculated is still culled right.
+            const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(p.model);
+            p.centre = wb.center();
+            p.extents = wb.extents();
+        }
+        if (!p.drawable) return;
+        const Mat4& model = p.model;
+        const Vec3 c = p.centre, extents = p.extents;
+        const float radius = glm::length(extents);
+        if (!frustum.boxVisible(c, extents)) return;
+        if (casters && !shadowReaches(shadowReceivers_, c, extents, sunTravel_)) return;
         const Vec3 d = c - camPos;
         if (drawDistance > 0.0f && glm::length(d) - radius > drawDistance) return;
         const Mesh* drawn = mesh.get();
-        uint32_t slot = uint32_t(g - meshSlots_.data());  // an index: uploading a LOD may move the slots
+        uint32_t slot = p.slot;
         if (lodSource && !lodSource->lods().empty()) {
-            const float nearest = glm::length(glm::max(glm::abs(d) - wb.extents(), Vec3(0.0f)));
+            const float nearest = glm::length(glm::max(glm::abs(d) - extents, Vec3(0.0f)));
             const std::shared_ptr<Mesh>& lod = lodSource->meshAt(nearest);
             if (lod.get() != drawn && lod->indices.empty()) return;
             if (lod.get() != drawn)
@@ -765,7 +777,10 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
         (casters ? shadowItems_ : mat.blended() ? transparent_ : opaque_).push_back(it);
     };
     ranges_.clear();
-    for (MeshRenderer* mr : renderers_) consider(mr->mesh(), mr->material(), mr->object(), mr);
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        MeshRenderer* mr = renderers_[i];
+        consider(mr->mesh(), mr->material(), mr->object(), mr, &placements_[i]);
+    }
     for (TextMesh3D* t : texts_) {
         if (t->drawDistance > 0.0f && glm::length(t->transform().position() - camPos) > t->drawDistance) continue;
         consider(t->mesh(), t->material(), t->object());

@@ -84,6 +84,15 @@ private:
         // The runs of a clustered mesh in view, in ranges_; none: the whole mesh.
         uint32_t rangeFirst = 0, rangeCount = 0;
     };
+    // Where a renderer's mesh stands this frame, worked out by the first pass that looks at
+    // it and shared by the others (the shadow map, the camera, the screens).
+    struct Placement {
+        uint64_t frame = 0;  // frame_ when worked out; another: not yet this frame
+        bool drawable = false;
+        uint32_t slot = 0;
+        Mat4 model{1.0f};
+        Vec3 centre{0.0f}, extents{0.0f};  // world box
+    };
     struct IndexRange {
         uint32_t first, count;  // in indices
     };
@@ -165,6 +174,7 @@ private:
 
     // Per-frame lists, kept between frames so steady state allocates nothing.
     std::vector<MeshRenderer*> renderers_;
+    std::vector<Placement> placements_;  // one per renderer
     std::vector<TextMesh3D*> texts_;
     std::vector<ParticleEmitter*> emitters_;
     std::vector<Light*> lights_;
