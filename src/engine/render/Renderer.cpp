@@ -125,18 +125,22 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init() {
     if (!surfaces_.init()) return false;
-    if (!sky_.build("sky", shaders::SkyVertex, shaders::SkyFragment)) return false;
     if (!ui_.build("ui", shaders::UiVertex, shaders::UiFragment)) return false;
     if (!shadow_.build("shadow", shaders::ShadowVertex, shaders::ShadowFragment)) return false;
     multiDraw_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
     shadowViewProj_ = shadow_.uniform("uViewProj");
-    sk_ = {sky_.uniform("uInverseViewProj"), sky_.uniform("uSkyRotation"), sky_.uniform("uZenith"),
-           sky_.uniform("uHorizon"), sky_.uniform("uGround"), sky_.uniform("uSunColour"),
-           sky_.uniform("uSunDirection"), sky_.uniform("uSunCos"), sky_.uniform("uExposure"),
-           sky_.uniform("uTwilight"), sky_.uniform("uStars"), sky_.uniform("uClouds"), sky_.uniform("uCloudColour"),
-           sky_.uniform("uCloudNoise")};
-    sky_.use();
-    glUniform1i(sk_.cloudNoise, 0);
+    for (int v = 0; v < SkyVariants; ++v) {
+        const std::string defines = std::string(v & 1 ? "#define STARS\n" : "") + (v & 2 ? "#define CLOUDS\n" : "");
+        const GlProgram& p = sky_[v];
+        if (!sky_[v].build("sky", shaders::SkyVertex, shaders::SkyFragment, defines)) return false;
+        sk_[v] = {p.uniform("uInverseViewProj"), p.uniform("uSkyRotation"), p.uniform("uZenith"),
+                  p.uniform("uHorizon"),         p.uniform("uGround"),      p.uniform("uSunColour"),
+                  p.uniform("uSunDirection"),    p.uniform("uSunCos"),      p.uniform("uExposure"),
+                  p.uniform("uTwilight"),        p.uniform("uStars"),       p.uniform("uClouds"),
+                  p.uniform("uCloudColour"),     p.uniform("uCloudNoise")};
+        p.use();
+        glUniform1i(sk_[v].cloudNoise, 0);
+    }
     uiScreen_ = ui_.uniform("uScreen");
     uiTexture_ = ui_.uniform("uTexture");
 
@@ -607,20 +611,23 @@ void Renderer::drawSky(const Camera& cam, const RenderSettings& env, float aspec
                              colour::srgbToLinear(env.ambient) * 0.15f;
     const float t = float(std::fmod(Time::unscaledTime(), 100000.0));
     const Vec2 drift = glm::fract(s.cloudDrift * t);
-    sky_.use();
-    glUniformMatrix4fv(sk_.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniformMatrix3fv(sk_.skyRotation, 1, GL_FALSE, glm::value_ptr(rot));
-    glUniform3fv(sk_.zenith, 1, glm::value_ptr(zenith));
-    glUniform3fv(sk_.horizon, 1, glm::value_ptr(horizon));
-    glUniform3fv(sk_.ground, 1, glm::value_ptr(colour::srgbToLinear(s.ground)));
-    glUniform3fv(sk_.sunColour, 1, glm::value_ptr(sunColour));
-    glUniform3fv(sk_.sunDirection, 1, glm::value_ptr(sunDir));
-    glUniform1f(sk_.sunCos, s.sunSize > 0.0f ? std::cos(s.sunSize * math::Deg2Rad) : 2.0f);
-    glUniform1f(sk_.exposure, s.exposure);
-    glUniform4f(sk_.twilight, warm.r, warm.g, warm.b, twilight);
-    glUniform1f(sk_.stars, stars);
-    glUniform4f(sk_.clouds, glm::clamp(s.clouds, 0.0f, 1.0f), drift.x, drift.y, 0.0f);
-    glUniform3fv(sk_.cloudColour, 1, glm::value_ptr(cloudColour));
+    const float cover = glm::clamp(s.clouds, 0.0f, 1.0f);
+    const int variant = (stars > 0.0f ? 1 : 0) | (cover > 0.0f ? 2 : 0);
+    const SkyUniforms& sk = sk_[variant];
+    sky_[variant].use();
+    glUniformMatrix4fv(sk.inverseViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniformMatrix3fv(sk.skyRotation, 1, GL_FALSE, glm::value_ptr(rot));
+    glUniform3fv(sk.zenith, 1, glm::value_ptr(zenith));
+    glUniform3fv(sk.horizon, 1, glm::value_ptr(horizon));
+    glUniform3fv(sk.ground, 1, glm::value_ptr(colour::srgbToLinear(s.ground)));
+    glUniform3fv(sk.sunColour, 1, glm::value_ptr(sunColour));
+    glUniform3fv(sk.sunDirection, 1, glm::value_ptr(sunDir));
+    glUniform1f(sk.sunCos, s.sunSize > 0.0f ? std::cos(s.sunSize * math::Deg2Rad) : 2.0f);
+    glUniform1f(sk.exposure, s.exposure);
+    glUniform4f(sk.twilight, warm.r, warm.g, warm.b, twilight);
+    glUniform1f(sk.stars, stars);
+    glUniform4f(sk.clouds, cover, drift.x, drift.y, 0.0f);
+    glUniform3fv(sk.cloudColour, 1, glm::value_ptr(cloudColour));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     // Drawn after the opaque pass at the far plane: only pixels nothing covers are shaded.

@@ -147,7 +147,9 @@ private:
     bool bindTarget(const std::shared_ptr<RenderTexture>& rt);
     void sweep();
 
-    GlProgram sky_, ui_, shadow_;
+    // The sky with and without stars (1) and clouds (2).
+    static constexpr int SkyVariants = 4;
+    GlProgram sky_[SkyVariants], ui_, shadow_;
     SurfacePrograms surfaces_;
     // The camera being drawn: its fog mode (0 off, 1 linear, 2 exponential) and its shadow
     // map lookups a side (0: no shadows), which pick the surface variants of its draws.
@@ -156,7 +158,7 @@ private:
     struct SkyUniforms {
         int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure, twilight,
             stars, clouds, cloudColour, cloudNoise;
-    } sk_{};
+    } sk_[SkyVariants]{};
     int uiScreen_ = -1, uiTexture_ = -1;
 
     uint32_t emptyVao_ = 0;

@@ -192,7 +192,8 @@ void main() {
 
 // Gradient from horizon to zenith, the warm side of a low sun, the sun's disc and glow,
 // stars by night and two layers of drifting cloud from a tiling noise texture, all in
-// linear colour and encoded once at the end.
+// linear colour and encoded once at the end. Built in four variants, with and without
+// STARS and CLOUDS, so a clear day's sky pays for neither.
 const char* const SkyFragment = TARMAC_COLOUR_SPACE_GLSL R"(
 in vec2 vNdc;
 layout(location = 0) out vec4 fragColour;
@@ -210,6 +211,7 @@ uniform float uStars;           // 0 by day .. 1 at full night
 uniform vec4 uClouds;           // coverage 0..1, drift offset xy, 0 hides them
 uniform vec3 uCloudColour;      // lit side of the clouds
 uniform sampler2D uCloudNoise;  // r: broad shapes, g: detail; tiles both ways
+#ifdef STARS
 float starAt(vec3 d) {
     vec3 p = d * 160.0;
     vec3 cell = floor(p);
@@ -218,6 +220,7 @@ float starAt(vec3 d) {
     float r = length(fract(p) - 0.5);
     return smoothstep(0.3, 0.05, r) * (0.4 + (h - 0.993) * 85.0);
 }
+#endif
 void main() {
     vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
@@ -230,9 +233,12 @@ void main() {
     float toSun = 0.5 + 0.5 * s;
     float low = 1.0 - clamp(abs(dir.y) * 2.5, 0.0, 1.0);
     c = mix(c, uTwilight.rgb, clamp(toSun * toSun * toSun * low, 0.0, 1.0) * uTwilight.w * step(-0.05, dir.y));
-    if (uStars > 0.0 && h > 0.0) c += vec3(0.9, 0.92, 1.0) * starAt(d) * uStars * smoothstep(0.0, 0.25, h);
+#ifdef STARS
+    if (h > 0.0) c += vec3(0.9, 0.92, 1.0) * starAt(d) * uStars * smoothstep(0.0, 0.25, h);
+#endif
     float veil = 0.0;  // how much cloud stands in front of the sun disc
-    if (uClouds.x > 0.0 && h > 0.0) {
+#ifdef CLOUDS
+    if (h > 0.0) {
         // A flat cloud layer overhead: near the horizon its texture is far away and faint.
         vec2 uv = d.xz / (h + 0.12) * 0.22 + uClouds.yz;
         float n = texture(uCloudNoise, uv).r * 0.65 + texture(uCloudNoise, uv * 3.1 + 0.37).g * 0.35;
@@ -241,6 +247,7 @@ void main() {
         veil = cover * 0.9;
         c = mix(c, cloud, veil);
     }
+#endif
     c *= uExposure;
     // The disc sits where the sun light comes from, whatever the dome's rotation.
     float disc = uSunCos > 1.0 ? 0.0 : smoothstep(uSunCos, mix(uSunCos, 1.0, 0.15), s);
