@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     engine::Prefs& store = engine::prefs();
     state::configureStore(store);
     if (!store.open(dataDir)) engine::log::warn("app", "the save cannot be opened; playing without saving for now");
-    if (opt.quality >= 0) engine::platform::Quality::setLevel(opt.quality);
+    if (opt.quality >= 0) engine::platform::Quality::setRunLevel(opt.quality);
     if (opt.hour > 0.0) {
         // The day-and-night cycle picks its clock up from the store when a map starts.
         store.setFloat(keys::TimeOfDay, float(opt.hour));

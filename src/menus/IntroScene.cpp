@@ -28,8 +28,9 @@ void IntroScene::start() { startRoutine(onStart()); }
 
 engine::Routine IntroScene::onStart() {
     co_await engine::waitSeconds(2.5f);
-    int level = qualityForChoice(engine::prefs().getInt(keys::Resolution));
-    if (level >= 0) engine::platform::Quality::setLevel(level);
+    // The stored graphics choice, unless this run was started at a level of its own.
+    const int level = qualityForChoice(engine::prefs().getInt(keys::Resolution));
+    if (level >= 0 && !engine::platform::Quality::runLevelGiven()) engine::platform::Quality::setLevel(level);
     co_await engine::waitSeconds(1.0f);
     engine::Engine::get().scenes().loadAsync(1);
 }

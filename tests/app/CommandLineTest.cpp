@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include "app/ProgramRun.h"
+#include "engine/prefs/Prefs.h"
+#include "menus/IntroScene.h"
+#include "state/Keys.h"
 #include "support/TestStore.h"
 
 namespace {
@@ -75,6 +78,24 @@ TEST(CommandLine, HourStartsTheMapClockAndQualityIsTheRunsLevel) {
     const float hour = std::stof(dump.out.substr(at + 16));
     EXPECT_GE(hour, 13.5f);
     EXPECT_LT(hour, 13.6f);
+    std::filesystem::remove_all(dir);
+}
+
+// A stored graphics choice is applied as the intro ends, but never over --quality.
+TEST(CommandLine, QualityStaysThroughTheIntroOverTheStoredChoice) {
+    auto dir = test_support::freshFolder("cli-quality-intro");
+    {
+        engine::Prefs store;
+        ASSERT_TRUE(store.open(dir));
+        store.setInt(keys::Resolution, menus::IntroScene::FastestChoice);
+    }
+    ProgramRun r = runTarmac({"--headless", "--scene", "0", "--seconds", "5", "--quality", "4", "--data-dir",
+                              dir.string()},
+                             dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("quality level 4"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("scene 1"), std::string::npos) << "the run goes on to the menu: " << r.err;
+    EXPECT_EQ(r.err.find("quality level 0"), std::string::npos) << r.err;
     std::filesystem::remove_all(dir);
 }
 

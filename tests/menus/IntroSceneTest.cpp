@@ -53,6 +53,25 @@ TEST(IntroScene, AppliesQualityThenLoadsMenuOnTime) {
     }
 }
 
+TEST(IntroScene, KeepsTheLevelTheRunWasStartedAt) {
+    test_support::TestStore store("intro");
+    store->setInt(keys::Start, 1);
+    store->setInt(keys::Resolution, 2);  // FASTEST stored
+    Quality::setRunLevel(4);             // --quality 4
+    engine::SceneManager::registerScene(1, "menu (test)", [](engine::Scene&) {});
+    {
+        engine::Engine eng;
+        auto s = std::make_unique<engine::Scene>("intro", 0);
+        scenes::buildIntro(*s);
+        eng.scenes().setActive(std::move(s));
+        eng.runFor(3.0);
+        EXPECT_EQ(Quality::level(), 4);
+    }
+    engine::SceneManager::unregisterScene(1);
+    Quality::setRunLevel(-1);
+    EXPECT_FALSE(Quality::runLevelGiven());
+}
+
 TEST(IntroScene, TitleFadesInThenOutBeforeTheMenu) {
     test_support::TestStore store("intro-title");
     engine::SceneManager::registerScene(1, "menu (test)", [](engine::Scene&) {});

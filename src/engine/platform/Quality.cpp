@@ -16,4 +16,11 @@ void Quality::setLevel(int level) {
     level_ = level;
 }
 
+void Quality::setRunLevel(int level) {
+    runLevelGiven_ = false;
+    if (level < 0) return;
+    setLevel(level);
+    runLevelGiven_ = level_ == level;
+}
+
 }  // namespace engine::platform

@@ -9,9 +9,15 @@ public:
     static int level() { return level_; }
     // Levels outside 0..5 are logged and ignored.
     static void setLevel(int level);
+    // The level given on the command line: it wins over the stored choice the start-up
+    // applies (a choice the player then makes in the options still applies). Negative:
+    // none given.
+    static void setRunLevel(int level);
+    static bool runLevelGiven() { return runLevelGiven_; }
 
 private:
     static inline int level_ = 3;
+    static inline bool runLevelGiven_ = false;
 };
 
 }  // namespace engine::platform
