@@ -118,6 +118,9 @@ engine::Object& buildTestGround(engine::Scene& scene, const TestGroundOptions& i
             slab.size = {o.chunk, 2.0f, o.chunk};
             slab.centre = {0.0f, -1.0f, 0.0f};
             auto& r = c.addComponent<engine::MeshRenderer>(nullptr, engine::Material{});
+            // Flat on the ground, it takes shadows but throws none: its 20k triangles would
+            // cost the sun's pass more than everything standing on it.
+            r.material().castShadows = false;
             detail.chunks.push_back({r, fine.finish(), coarse.finish(), {x0, z0}, {x0 + o.chunk, z0 + o.chunk}});
         }
     detail.refresh(Vec3(0.0f));
