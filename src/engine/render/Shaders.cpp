@@ -138,8 +138,12 @@ void main() {
     vec3 h = normalize(uSunDirection + v);
     float nh = max(dot(n, h), 0.0);
     // No highlight where the body stands in a shadow.
-    vec3 highlight = uSunColour * sun * (facing > 0.0 ? 0.12 * pow(nh, 16.0) + 1.4 * pow(nh, 320.0) : 0.0);
-    float fresnel = 0.06 + 0.94 * pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    // Whole powers by squaring: a software rasteriser's pow is a log and an exp.
+    float p2 = nh * nh, p4 = p2 * p2, p8 = p4 * p4, p16 = p8 * p8, p32 = p16 * p16, p64 = p32 * p32;
+    float p128 = p64 * p64, p256 = p128 * p128;
+    vec3 highlight = uSunColour * sun * (facing > 0.0 ? 0.12 * p16 + 1.4 * p256 * p64 : 0.0);
+    float rim = 1.0 - max(dot(n, v), 0.0), rim2 = rim * rim;
+    float fresnel = 0.06 + 0.94 * rim2 * rim2 * rim;
     // The fog colour is the horizon the coat mirrors (the ambient light without fog).
     vec3 sky = uFog.x > 0.5 ? mix(uAmbient * 1.6, uFogColour, 0.7) : uAmbient * 1.6;
     vec3 shine = (highlight + sky * fresnel) * uGloss;
