@@ -51,7 +51,9 @@ bool measureParts(const std::string& path, const std::string& stem) {
         auto scene = std::make_unique<engine::Scene>("map", map->scene);
         const maps::MapWorld world = maps::buildMapWorld(*scene, *map);
         objects = scene->componentCount();
-        navMesh = bestMs(1, [&] { (void)maps::buildMapNavMesh(*map, world); });
+        // As the map scene does: no walkable-area mesh for a map without pedestrians.
+        if (!world.pedestrianPaths.empty() || !world.chatGroups.empty())
+            navMesh = bestMs(1, [&] { (void)maps::buildMapNavMesh(*map, world); });
         const auto t0 = std::chrono::steady_clock::now();
         eng.scenes().setActive(std::move(scene));
         activate = msSince(t0);
@@ -67,7 +69,8 @@ bool measureParts(const std::string& path, const std::string& stem) {
     std::printf("world_build_and_activate_ms_%s: %.2f\n", stem.c_str(), build);
     std::printf("activate_ms_%s: %.2f\n", stem.c_str(), activate);
     std::printf("first_frame_ms_%s: %.2f\n", stem.c_str(), firstFrame);
-    // The pedestrians' walkable-area mesh is built with the world (inside the build).
+    // The pedestrians' walkable-area mesh is built with the world (inside the build); 0 for a
+    // map without pedestrians.
     std::printf("nav_mesh_ms_%s: %.2f\n", stem.c_str(), navMesh);
     return true;
 }
