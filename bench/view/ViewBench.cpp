@@ -6,8 +6,6 @@
 // and in the car. Without a display it says so and prints nothing else. With
 // `--capture-dir DIR` it also saves the last frame of each view there, to compare pictures
 // before and after a change to the renderer or the scenery.
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +28,6 @@ namespace {
 
 constexpr float FrameDt = 1.0f / 60.0f;
 constexpr double BudgetMs = 1000.0 / 60.0;
-
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
 
 struct View {
     engine::FrameStats wall;
@@ -93,12 +85,12 @@ struct WindowRun : bench::HeadlessRun {
         View v;
         double cpu = 0.0;
         for (int i = 0; i < n; ++i) {
-            const double c0 = threadMs();
+            const double c0 = engine::FrameStats::threadCpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
             frame();
             v.wall.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                        renderer->stats().drawCalls, false);
-            cpu += threadMs() - c0;
+            cpu += (engine::FrameStats::threadCpuSeconds() - c0) * 1000.0;
             v.shadowDrawCalls += renderer->stats().shadowDrawCalls;
         }
         v.mainMs = cpu / n;
