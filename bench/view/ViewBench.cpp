@@ -1,7 +1,8 @@
 // MOUNTAIN CITY in a real window: the draw calls of a frame, the sun's shadow pass's among
 // them (these do not depend on the machine), the main thread's own CPU time per frame (the
 // game, the scene walk and the driver's command work; not the rasteriser's threads) as a
-// share of the 16.7 ms budget of 60 Hz, and the wall time per frame, in the town (at
+// share of the 16.7 ms budget of 60 Hz, the driver's dispatch thread's when it runs one, the
+// triangles drawn, and the wall time per frame, in the town (at
 // quality levels 0, 3 and 5, then the default) and on the mountain road, in the chase view
 // and in the car. Without a display it says so and prints nothing else. With
 // `--capture-dir DIR` it also saves the last frame of each view there, to compare pictures
@@ -31,8 +32,10 @@ constexpr double BudgetMs = 1000.0 / 60.0;
 
 struct View {
     engine::FrameStats wall;
-    double mainMs = 0.0;  // mean main-thread CPU per frame
+    double mainMs = 0.0;    // mean main-thread CPU per frame
+    double driverMs = -1.0; // the same for the driver's dispatch thread; negative: none
     double shadowDrawCalls = 0.0;  // mean per frame, the sun's shadow pass (in the draw calls too)
+    double triangles = 0.0;        // mean per frame, every pass's
 };
 
 struct WindowRun : bench::HeadlessRun {
@@ -84,6 +87,7 @@ struct WindowRun : bench::HeadlessRun {
     View measure(int n, const char* name) {
         View v;
         double cpu = 0.0;
+        const double driver0 = window->driverThreadCpuSeconds();
         for (int i = 0; i < n; ++i) {
             const double c0 = engine::FrameStats::threadCpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();
@@ -92,9 +96,12 @@ struct WindowRun : bench::HeadlessRun {
                        renderer->stats().drawCalls, false);
             cpu += (engine::FrameStats::threadCpuSeconds() - c0) * 1000.0;
             v.shadowDrawCalls += renderer->stats().shadowDrawCalls;
+            v.triangles += renderer->stats().triangles;
         }
         v.mainMs = cpu / n;
+        if (driver0 >= 0.0) v.driverMs = (window->driverThreadCpuSeconds() - driver0) * 1000.0 / n;
         v.shadowDrawCalls /= n;
+        v.triangles /= n;
         if (!captureDir.empty() && !renderer->capture(captureDir + "/" + name + ".png"))
             std::printf("view: the %s picture could not be saved in %s\n", name, captureDir.c_str());
         return v;
@@ -118,8 +125,10 @@ struct WindowRun : bench::HeadlessRun {
 void print(const char* name, const View& v) {
     std::printf("%s_draw_calls: %.0f\n", name, v.wall.meanDrawCalls());
     std::printf("%s_shadow_draw_calls: %.0f\n", name, v.shadowDrawCalls);
+    std::printf("%s_triangles: %.0f\n", name, v.triangles);
     std::printf("%s_main_thread_ms: %.2f\n", name, v.mainMs);
     std::printf("%s_main_thread_budget_share: %.3f\n", name, v.mainMs / BudgetMs);
+    if (v.driverMs >= 0.0) std::printf("%s_driver_thread_ms: %.2f\n", name, v.driverMs);
     std::printf("%s_frame_ms_median: %.2f\n", name, v.wall.percentileMs(50));
     std::printf("%s_frame_ms_p95: %.2f\n", name, v.wall.percentileMs(95));
     std::printf("%s_frame_ms_p99: %.2f\n", name, v.wall.percentileMs(99));

@@ -80,6 +80,7 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
 
             const auto now = Clock::now();
             const double cpu0 = engine::FrameStats::threadCpuSeconds();
+            const double driver0 = window->driverThreadCpuSeconds();
             const float realDelta = std::chrono::duration<float>(now - last).count();
             last = now;
             engine.frame(realDelta);
@@ -93,8 +94,9 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
             window->swap();
             const engine::Scene* active = engine.scenes().active();
             const double frameSeconds = std::chrono::duration<double>(Clock::now() - now).count();
+            const double driver1 = driver0 >= 0.0 ? window->driverThreadCpuSeconds() : -1.0;
             times.add(frameSeconds, renderer.stats().drawCalls, active != shown,
-                      engine::FrameStats::threadCpuSeconds() - cpu0);
+                      engine::FrameStats::threadCpuSeconds() - cpu0, driver1 >= 0.0 ? driver1 - driver0 : -1.0);
             shown = active;
             const engine::Engine::FrameCost& cost = engine.lastFrameCost();
             overlay.add({frameSeconds * 1000.0, renderer.stats().drawCalls, renderer.stats().triangles, cost.physicsMs,

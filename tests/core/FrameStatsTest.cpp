@@ -31,17 +31,23 @@ TEST(FrameStats, PercentilesOfTheSteadyFramesOnly) {
         << s.summary();
 }
 
-TEST(FrameStats, MainThreadTimeIsAveragedOverTheSteadyFramesThatHaveOne) {
+TEST(FrameStats, ThreadTimesAreAveragedOverTheSteadyFramesThatHaveOne) {
     FrameStats s;
     EXPECT_EQ(s.summary().find("main thread"), std::string::npos);  // not measured: not said
-    for (int i = 0; i < FrameStats::SwitchFrames; ++i) s.add(0.5, 10, i == 0, 0.4);  // a switch: left out
+    for (int i = 0; i < FrameStats::SwitchFrames; ++i) s.add(0.5, 10, i == 0, 0.4, 0.4);  // a switch: left out
     s.add(0.020, 10, false, 0.004);
-    s.add(0.020, 10, false, 0.008);
+    s.add(0.020, 10, false, 0.008, 0.010);
     s.add(0.020, 10, false);  // not measured
-    s.add(0.020, 10, false, std::nan(""));
+    s.add(0.020, 10, false, std::nan(""), -1.0);
     EXPECT_DOUBLE_EQ(s.meanMainThreadMs(), 6.0);
-    EXPECT_NE(s.summary().find("; main thread 6.00 ms per frame (0.36 of the 16.7 ms of 60 Hz)"), std::string::npos)
+    EXPECT_DOUBLE_EQ(s.meanDriverThreadMs(), 10.0);
+    EXPECT_NE(s.summary().find("; main thread 6.00 ms per frame (0.36 of the 16.7 ms of 60 Hz); driver thread "
+                               "10.00 ms per frame"),
+              std::string::npos)
         << s.summary();
+    FrameStats single;  // a driver without a thread of its own: nothing said of one
+    single.add(0.020, 10, false, 0.004, -1.0);
+    EXPECT_EQ(single.summary().find("driver thread"), std::string::npos) << single.summary();
     const double t0 = FrameStats::threadCpuSeconds();
     volatile double x = 0.0;
     for (int i = 0; i < 2000000; ++i) x = x + std::sqrt(double(i));

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched, double mainThreadSeconds) {
+void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched, double mainThreadSeconds,
+                     double driverThreadSeconds) {
     if (sceneSwitched) skipping_ = SwitchFrames;
     if (skipping_ > 0) {
         --skipping_;
@@ -21,9 +22,15 @@ void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched, double m
         mainMs_ += mainThreadSeconds * 1000.0;
         ++mainFrames_;
     }
+    if (std::isfinite(driverThreadSeconds) && driverThreadSeconds >= 0.0) {
+        driverMs_ += driverThreadSeconds * 1000.0;
+        ++driverFrames_;
+    }
 }
 
 double FrameStats::meanMainThreadMs() const { return mainFrames_ ? mainMs_ / double(mainFrames_) : 0.0; }
+
+double FrameStats::meanDriverThreadMs() const { return driverFrames_ ? driverMs_ / double(driverFrames_) : 0.0; }
 
 double FrameStats::threadCpuSeconds() {
     timespec t{};
@@ -57,6 +64,10 @@ std::string FrameStats::summary() const {
     if (mainFrames_ > 0) {
         std::snprintf(text, sizeof text, "; main thread %.2f ms per frame (%.2f of the 16.7 ms of 60 Hz)",
                       meanMainThreadMs(), meanMainThreadMs() / (1000.0 / 60.0));
+        out += text;
+    }
+    if (driverFrames_ > 0) {
+        std::snprintf(text, sizeof text, "; driver thread %.2f ms per frame", meanDriverThreadMs());
         out += text;
     }
     return out;

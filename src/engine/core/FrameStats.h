@@ -15,8 +15,10 @@ public:
 
     // One frame: its wall time, its draw calls, whether the scene changed in it and, when
     // known (not negative), the main thread's own CPU time in it: the game and the graphics
-    // driver's work on that thread, not a software rasteriser's threads nor waiting.
-    void add(double seconds, int drawCalls, bool sceneSwitched, double mainThreadSeconds = -1.0);
+    // driver's work on that thread, not a software rasteriser's threads nor waiting; and,
+    // when the driver runs a dispatch thread of its own, that thread's CPU time in it.
+    void add(double seconds, int drawCalls, bool sceneSwitched, double mainThreadSeconds = -1.0,
+             double driverThreadSeconds = -1.0);
     void clear();
 
     size_t steadyFrames() const { return times_.size(); }
@@ -26,11 +28,14 @@ public:
     double meanDrawCalls() const;
     // Mean main-thread CPU time of the steady frames that have one, in ms; 0 without any.
     double meanMainThreadMs() const;
+    // The same for the driver's dispatch thread; 0 when it has none.
+    double meanDriverThreadMs() const;
     // The main thread's CPU time on this thread so far, in seconds (for add()).
     static double threadCpuSeconds();
     // "N frames: median A ms (B fps), 95th C ms, 99th D ms, worst E ms; K draw calls per
     // frame; L scene-switch frames left out", and "; main thread M ms per frame (S of the
-    // 16.7 ms of 60 Hz)" when main-thread times were given.
+    // 16.7 ms of 60 Hz)" when main-thread times were given, and "; driver thread D ms per
+    // frame" when the driver's were.
     std::string summary() const;
 
 private:
@@ -38,6 +43,8 @@ private:
     double drawCalls_ = 0.0;
     double mainMs_ = 0.0;
     size_t mainFrames_ = 0;
+    double driverMs_ = 0.0;
+    size_t driverFrames_ = 0;
     size_t leftOut_ = 0;
     int skipping_ = 0;
 };

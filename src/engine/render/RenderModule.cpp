@@ -25,14 +25,21 @@ void RenderModule::render(Scene& scene) {
     uiLists_.clear();
     if (ui_) ui_(scene, uiLists_);
     renderer_->drawUi(uiLists_, w, h);
-    renderer_->checkErrors();
+    // Asking for errors makes a threaded driver finish all queued work first, so it is done
+    // twice a second (errors wait in the driver until asked for) and at the end.
+    if (++framesSinceErrorCheck_ >= ErrorCheckFrames) {
+        framesSinceErrorCheck_ = 0;
+        renderer_->checkErrors();
+    }
     for (const std::string& path : ScreenCapture::take()) capture(path);
 }
 
 bool RenderModule::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = window_.width();
     height = window_.height();
-    return renderer_ && renderer_->readPixels(width, height, rgba);
+    if (!renderer_) return false;
+    renderer_->checkErrors();  // reading clears the driver's errors; report them first
+    return renderer_->readPixels(width, height, rgba);
 }
 
 bool RenderModule::capture(const std::string& path) {
@@ -46,6 +53,7 @@ bool RenderModule::capture(const std::string& path) {
 
 void RenderModule::shutdown() {
     if (!renderer_) return;
+    renderer_->checkErrors();
     renderer_->release();
     renderer_.reset();
 }

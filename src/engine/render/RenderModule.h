@@ -46,6 +46,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     UiSource ui_;
     std::vector<const ui::DrawList*> uiLists_;
+    static constexpr int ErrorCheckFrames = 30;
+    int framesSinceErrorCheck_ = 0;
 };
 
 }  // namespace engine

@@ -698,7 +698,8 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glFrontFace(cam.invertCulling ? GL_CCW : GL_CW);
+    frontFace_ = cam.invertCulling ? GL_CCW : GL_CW;
+    glFrontFace(frontFace_);
     glActiveTexture(GL_TEXTURE0);
     instances_.clear();
     planDraws(opaque_, Grouping::ByLook, opaqueDraws_);
@@ -980,16 +981,13 @@ void Renderer::drawInstances(const Item& item, const Draw& d) {
     if (!applyMaterial(*item.material)) return;
     // A mirrored object (negative scale) turns its triangles around; flip the front face back.
     const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0.0f;
-    GLint front = 0;
-    if (mirrored) {
-        glGetIntegerv(GL_FRONT_FACE, &front);
-        glFrontFace(front == GL_CW ? GL_CCW : GL_CW);
-    }
+    // Kept, not asked for: a query would make a threaded driver catch up first.
+    if (mirrored) glFrontFace(frontFace_ == GL_CW ? GL_CCW : GL_CW);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     setInstanceAttributes(d.first);
     stats.triangles += drawElements(item, g, d.count);
-    if (mirrored) glFrontFace(GLenum(front));
+    if (mirrored) glFrontFace(frontFace_);
 }
 
 int Renderer::drawElements(const Item& item, const GpuMesh& g, uint32_t instances) {
@@ -1165,7 +1163,7 @@ int Renderer::checkErrors() {
             ++errorsLogged_;
             char code[16];
             std::snprintf(code, sizeof code, "0x%04x", unsigned(e));
-            log::warn("render", std::string("GL error ") + code + " in frame " + std::to_string(frame_));
+            log::warn("render", std::string("GL error ") + code + " by frame " + std::to_string(frame_));
         }
     }
     return n;

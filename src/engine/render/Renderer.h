@@ -154,6 +154,7 @@ private:
     // The camera being drawn: its fog mode (0 off, 1 linear, 2 exponential) and its shadow
     // map lookups a side (0: no shadows), which pick the surface variants of its draws.
     int cameraFog_ = 0, cameraShadowFilter_ = 0;
+    uint32_t frontFace_ = 0;  // the camera's winding of front faces (GL_CW unless mirrored)
     int shadowViewProj_ = -1;
     struct SkyUniforms {
         int inverseViewProj, skyRotation, zenith, horizon, ground, sunColour, sunDirection, sunCos, exposure, twilight,

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <dirent.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -51,6 +54,10 @@ std::unique_ptr<Window> Window::open(const Settings& s) {
     if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
+    // Mesa's threaded dispatch: the driver's work (all of a software rasteriser's vertex
+    // work) runs on its own thread while this one goes on with the game. A value the
+    // player set wins; other drivers ignore it.
+    if (s.threadedDriver) setenv("mesa_glthread", "true", 0);
     const char* esEnv = std::getenv("TARMAC_GLES");
     const bool gles = s.gles || (esEnv && std::string(esEnv) == "1");
     const char* api = gles ? "GL ES 3.0" : "GL 3.3 core";
@@ -110,6 +117,30 @@ Window::~Window() {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+double Window::driverThreadCpuSeconds() const {
+    // Mesa names its dispatch thread "<program>:gl0".
+    if (driverThread_ == 0) {
+        driverThread_ = -1;
+        if (DIR* d = opendir("/proc/self/task")) {
+            while (const dirent* e = readdir(d)) {
+                std::string comm;
+                std::getline(std::ifstream(std::string("/proc/self/task/") + e->d_name + "/comm"), comm);
+                if (comm.size() >= 4 && comm.compare(comm.size() - 4, 4, ":gl0") == 0) {
+                    driverThread_ = std::atoi(e->d_name);
+                    break;
+                }
+            }
+            closedir(d);
+        }
+    }
+    if (driverThread_ <= 0) return -1.0;
+    // The first field of schedstat: nanoseconds on a CPU.
+    std::ifstream in("/proc/self/task/" + std::to_string(driverThread_) + "/schedstat");
+    unsigned long long ns = 0;
+    if (!(in >> ns)) return -1.0;
+    return double(ns) / 1e9;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -20,6 +20,9 @@ public:
         // An OpenGL ES 3.0 context, as phones have, instead of desktop GL 3.3 core (the
         // environment variable TARMAC_GLES=1 asks for it too, to try the phone path here).
         bool gles = false;
+        // Ask the GL driver to run its work on a thread of its own (Mesa's threaded
+        // dispatch; mesa_glthread=false in the environment turns it off).
+        bool threadedDriver = true;
     };
 
     // Opens the window and makes its context current; nullptr (logged) when that fails.
@@ -40,6 +43,9 @@ public:
     // The GL driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
     bool softwareRasteriser() const { return software_; }
     bool gles() const { return gles_; }
+    // The CPU time the driver's own dispatch thread has used so far, in seconds; negative
+    // when the driver runs none (single-threaded dispatch, or not Mesa).
+    double driverThreadCpuSeconds() const;
     // Size in window coordinates (those of mouse events).
     void windowSize(int& w, int& h) const;
     // The SDL_Window*, for the input module's event handling.
@@ -63,6 +69,7 @@ private:
     bool vsync_ = false;
     int samples_ = 0;
     bool software_ = false;
+    mutable int driverThread_ = 0;  // its thread id once found; -1: there is none
     bool gles_ = false;
 };
 
