@@ -129,6 +129,16 @@ TEST_F(CameraFixture, MainCameraIsTheTaggedOneElseTheLowestDepthOnScreen) {
     rtCam.targetTexture = std::make_shared<RenderTexture>(64, 64);
     EXPECT_EQ(Camera::main(scene), &b);
     a.object().tag = "MainCamera";
+    EXPECT_EQ(Camera::main(scene), &a);  // a scene still being built
+    scene.activate();
+    EXPECT_EQ(Camera::main(scene), &a);  // from its list of cameras once live
+    // A tagged camera that is off, or in an inactive object, is not the main one.
+    a.setEnabled(false);
+    EXPECT_EQ(Camera::main(scene), &b);
+    a.setEnabled(true);
+    a.object().setActive(false);
+    EXPECT_EQ(Camera::main(scene), &b);
+    a.object().setActive(true);
     EXPECT_EQ(Camera::main(scene), &a);
 }
 

@@ -74,6 +74,16 @@ void Camera::viewportPointToRay(const Vec2& p, float aspect, Vec3& origin, Vec3&
 }
 
 Camera* Camera::main(const Scene& scene) {
+    // A live scene lists its enabled cameras: a few to look at, not the whole scene.
+    if (const RenderList* list = scene.live() ? scene.findSystem<RenderList>() : nullptr) {
+        Camera* best = nullptr;
+        for (Camera* c : list->cameras()) {
+            if (!c->enabled() || c->object().destroyPending()) continue;
+            if (c->object().tag == "MainCamera") return c;
+            if (!c->targetTexture && (!best || c->depth < best->depth)) best = c;
+        }
+        return best;
+    }
     if (Object* o = scene.findWithTag("MainCamera"))
         if (Camera* c = o->getComponent<Camera>(); c && c->enabled()) return c;
     Camera* best = nullptr;
