@@ -72,7 +72,7 @@ struct WindowRun : bench::HeadlessRun {
     }
     void frame() {
         engine->frame(FrameDt);
-        window->swap();
+        renderer->finishFrame();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

@@ -91,7 +91,7 @@ int runWindowed(const Options& opt, engine::Engine& engine) {
                 captured = renderer.capture(opt.capture);
                 if (!captured) exitCode = 1;
             }
-            window->swap();
+            renderer.finishFrame();
             const engine::Scene* active = engine.scenes().active();
             const double frameSeconds = std::chrono::duration<double>(Clock::now() - now).count();
             const double driver1 = driver0 >= 0.0 ? window->driverThreadCpuSeconds() : -1.0;

@@ -163,6 +163,26 @@ TEST_F(GlFrame, EachRendererDrawsInItsOwnMaterialColour) {
     EXPECT_TRUE(isColour(at(232, 120), {0, 255, 0}));
 }
 
+// A software rasteriser gets a big mesh flushed to it in parts, and each frame handed on
+// with finishFrame is swapped in when the next starts to draw: every frame still reads back
+// whole and in its own colour.
+TEST_F(GlFrame, FramesFlushedInPartsAndHandedOnEarlyReadBackWhole) {
+    orthoCamera();
+    auto ball = shapes::sphere(3.0f, 256, 128);  // about 65k triangles: flushed in parts
+    MeshRenderer& r = quadAt("ball", ball, Vec3(0, 0, 0), Vec4(1, 0, 0, 1));
+    const Vec4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
+    for (const Vec4& c : colours) {
+        r.material().colour = c;
+        frame();
+        const Rgb want{int(c.r * 255), int(c.g * 255), int(c.b * 255)};
+        EXPECT_TRUE(isColour(at(160, 120), want));
+        EXPECT_TRUE(isColour(at(160, 120 - 60), want));  // 2.5 m up: inside the ball
+        EXPECT_TRUE(isColour(at(5, 5), {0, 0, 0}));
+        EXPECT_GT(module_->stats().triangles, 60000);
+        module_->finishFrame();
+    }
+}
+
 // Copies of one mesh in one look are one instanced draw, each copy where its object is and
 // lit as it faces; another look or a mirrored copy is a draw of its own.
 TEST_F(GlFrame, CopiesOfAMeshInOneLookDrawInOneCall) {

@@ -13,6 +13,8 @@ RenderModule::RenderModule(Window& window) : window_(window), renderer_(std::mak
         renderer_->release();
         renderer_.reset();
     }
+    // About a quarter of a busy town view's triangles: fewer, larger parts measured best.
+    if (renderer_ && window.softwareRasteriser()) renderer_->flushTriangles = 20000;
 }
 
 RenderModule::~RenderModule() { shutdown(); }
@@ -21,6 +23,10 @@ void RenderModule::render(Scene& scene) {
     if (!renderer_) return;
     const int w = window_.width(), h = window_.height();
     if (w <= 0 || h <= 0) return;  // minimised
+    if (framePending_) {
+        framePending_ = false;
+        window_.swap();
+    }
     renderer_->drawScene(scene, w, h);
     uiLists_.clear();
     if (ui_) ui_(scene, uiLists_);
@@ -32,6 +38,15 @@ void RenderModule::render(Scene& scene) {
         renderer_->checkErrors();
     }
     for (const std::string& path : ScreenCapture::take()) capture(path);
+}
+
+void RenderModule::finishFrame() {
+    if (!renderer_ || !window_.softwareRasteriser()) {
+        window_.swap();
+        return;
+    }
+    renderer_->flush();
+    framePending_ = true;
 }
 
 bool RenderModule::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

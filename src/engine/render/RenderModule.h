@@ -33,6 +33,11 @@ public:
 
     void render(Scene& scene) override;
     void shutdown() override;
+    // Hands the frame just drawn (and captured, if asked) to the window, in place of the
+    // window's swap. A GPU's frame is swapped in at once. A software rasteriser's is only
+    // started here and swapped in when the next frame begins to draw, so the game's next
+    // update runs on this thread while the rasteriser's threads finish the picture.
+    void finishFrame();
 
     void setUiSource(UiSource source) { ui_ = std::move(source); }
     // Reads the frame just drawn (before the swap) and writes it as a PNG.
@@ -48,6 +53,7 @@ private:
     std::vector<const ui::DrawList*> uiLists_;
     static constexpr int ErrorCheckFrames = 30;
     int framesSinceErrorCheck_ = 0;
+    bool framePending_ = false;  // a finished frame waits for its swap
 };
 
 }  // namespace engine

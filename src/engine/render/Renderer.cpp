@@ -706,7 +706,14 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     planDraws(transparent_, Grouping::Neighbours, transparentDraws_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
-    for (const Draw& d : opaqueDraws_) drawInstances(opaque_[d.item], d);
+    int flushedAt = stats.triangles;
+    for (const Draw& d : opaqueDraws_) {
+        drawInstances(opaque_[d.item], d);
+        if (flushTriangles > 0 && stats.triangles - flushedAt >= flushTriangles) {
+            glFlush();
+            flushedAt = stats.triangles;
+        }
+    }
     if (sky) {
         drawSky(cam, env, aspect);
         surfaces_.forget();
@@ -1154,6 +1161,8 @@ void Renderer::drawUi(const std::vector<const ui::DrawList*>& lists, int width, 
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
+
+void Renderer::flush() { glFlush(); }
 
 int Renderer::checkErrors() {
     int n = 0;

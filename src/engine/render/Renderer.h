@@ -48,8 +48,15 @@ public:
     // Logs GL errors raised since the last call (the first few only, so a bad frame does
     // not flood the log); returns how many were pending.
     int checkErrors();
+    // Starts the driver on the commands given so far, without waiting for them.
+    void flush();
 
     RenderModule::Stats stats;
+    // A software rasteriser starts on a frame's triangles only when the driver is flushed:
+    // flushing after every this many of a camera's opaque triangles lets its threads draw
+    // the first while the rest are still being set up. 0: never (a tiling GPU would store
+    // and reload its tiles at each flush).
+    int flushTriangles = 0;
 
 private:
     struct GpuMesh {
