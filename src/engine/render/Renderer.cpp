@@ -80,6 +80,21 @@ QualityLimits limitsFor(int level) {
     return level >= 0 && level < 3 ? table[level] : QualityLimits{0.0f, Light::maxLocalLights};
 }
 
+// A threaded driver copies a command's data into its queue only up to a few KB: a bigger
+// upload makes this thread wait until the driver has done everything queued before it (for
+// the UI, the whole 3D frame). So data goes in as pieces small enough to be queued.
+void bufferData(GLenum target, size_t bytes, const void* data, GLenum usage) {
+    constexpr size_t Piece = 4096;
+    if (bytes <= Piece || !data) {
+        glBufferData(target, GLsizeiptr(bytes), data, usage);
+        return;
+    }
+    glBufferData(target, GLsizeiptr(bytes), nullptr, usage);
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t at = 0; at < bytes; at += Piece)
+        glBufferSubData(target, GLintptr(at), GLsizeiptr(std::min(Piece, bytes - at)), p + at);
+}
+
 bool layerVisible(uint32_t mask, int layer) { return layer < 0 || layer > 31 || ((mask >> layer) & 1u); }
 
 // Particles carry their look in their vertices; this only sorts them into the blended pass.
@@ -327,8 +342,8 @@ Renderer::GpuMesh* Renderer::gpuMesh(const std::shared_ptr<Mesh>& mesh) {
     }
     glBindVertexArray(g->vao);
     glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+    bufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STATIC_DRAW);
+    bufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g->indexCount = GLsizei(m.indices.size());
     g->clusters = m.clusters;  // validate() checked they fit
@@ -705,7 +720,7 @@ bool Renderer::drawCamera(Camera& cam, const RenderSettings& env, int width, int
     planDraws(opaque_, Grouping::ByLook, opaqueDraws_);
     planDraws(transparent_, Grouping::Neighbours, transparentDraws_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    bufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(), GL_STREAM_DRAW);
     int flushedAt = stats.triangles;
     for (const Draw& d : opaqueDraws_) {
         drawInstances(opaque_[d.item], d);
@@ -850,7 +865,7 @@ void Renderer::drawShadowPass(Scene& scene, int width, int height) {
     instances_.clear();
     planDraws(shadowItems_, Grouping::ByMesh, shadowDraws_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    bufferData(GL_ARRAY_BUFFER, instances_.size() * sizeof(float), instances_.data(), GL_STREAM_DRAW);
     for (const Draw& d : shadowDraws_) {
         const Item& item = shadowItems_[d.item];
         const GpuMesh& g = meshSlots_[item.gpu];
@@ -1105,7 +1120,7 @@ void Renderer::drawParticles(const Item& item) {
         glVertexAttrib3f(FirstInstanceAttribute + 4 + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f,
                          c == 2 ? 1.0f : 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    bufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(ps.size() * 6));
     ++stats.drawCalls;
     stats.triangles += int(ps.size() * 2);
@@ -1130,10 +1145,8 @@ void Renderer::drawUi(const std::vector<const ui::DrawList*>& lists, int width, 
     for (const ui::DrawList* list : lists) {
         if (!list || list->commands.empty() || list->vertices.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->vertices.size() * sizeof(ui::UiVertex)), list->vertices.data(),
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->indices.size() * sizeof(uint32_t)), list->indices.data(),
-                     GL_STREAM_DRAW);
+        bufferData(GL_ARRAY_BUFFER, list->vertices.size() * sizeof(ui::UiVertex), list->vertices.data(), GL_STREAM_DRAW);
+        bufferData(GL_ELEMENT_ARRAY_BUFFER, list->indices.size() * sizeof(uint32_t), list->indices.data(), GL_STREAM_DRAW);
         for (const ui::DrawCommand& cmd : list->commands) {
             if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list->indices.size()) continue;
             // A render target's uvs arrive already flipped (GL stores its bottom row first).
