@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +114,7 @@ std::unique_ptr<Window> Window::open(const Settings& s) {
 }
 
 Window::~Window() {
+    if (driverThreadStat_ >= 0) ::close(driverThreadStat_);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) {
         SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
@@ -120,27 +123,30 @@ Window::~Window() {
 }
 
 double Window::driverThreadCpuSeconds() const {
-    // Mesa names its dispatch thread "<program>:gl0".
-    if (driverThread_ == 0) {
-        driverThread_ = -1;
+    // Mesa names its dispatch thread "<program>:gl0". Its schedstat stays open: read twice
+    // a frame, opening it each time would cost more than the reading.
+    if (driverThreadStat_ == -2) {
+        driverThreadStat_ = -1;
         if (DIR* d = opendir("/proc/self/task")) {
             while (const dirent* e = readdir(d)) {
                 std::string comm;
                 std::getline(std::ifstream(std::string("/proc/self/task/") + e->d_name + "/comm"), comm);
                 if (comm.size() >= 4 && comm.compare(comm.size() - 4, 4, ":gl0") == 0) {
-                    driverThread_ = std::atoi(e->d_name);
+                    const std::string stat = std::string("/proc/self/task/") + e->d_name + "/schedstat";
+                    driverThreadStat_ = ::open(stat.c_str(), O_RDONLY | O_CLOEXEC);
                     break;
                 }
             }
             closedir(d);
         }
     }
-    if (driverThread_ <= 0) return -1.0;
-    // The first field of schedstat: nanoseconds on a CPU.
-    std::ifstream in("/proc/self/task/" + std::to_string(driverThread_) + "/schedstat");
-    unsigned long long ns = 0;
-    if (!(in >> ns)) return -1.0;
-    return double(ns) / 1e9;
+    if (driverThreadStat_ < 0) return -1.0;
+    // The first field: nanoseconds on a CPU.
+    char text[64];
+    const ssize_t n = pread(driverThreadStat_, text, sizeof text - 1, 0);
+    if (n <= 0) return -1.0;
+    text[n] = 0;
+    return double(std::strtoull(text, nullptr, 10)) / 1e9;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -69,7 +69,7 @@ private:
     bool vsync_ = false;
     int samples_ = 0;
     bool software_ = false;
-    mutable int driverThread_ = 0;  // its thread id once found; -1: there is none
+    mutable int driverThreadStat_ = -2;  // its schedstat, open once found; -1: none; -2: not looked yet
     bool gles_ = false;
 };
 
