@@ -1,5 +1,6 @@
 // Frames drawn by the real renderer into a real window (Mesa's software GL under Xvfb;
 // scripts/smoke runs this program with xvfb-run). Without a display the tests skip.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,6 +162,22 @@ TEST_F(GlFrame, EachRendererDrawsInItsOwnMaterialColour) {
     frame();
     EXPECT_TRUE(isColour(at(88, 120), {0, 0, 255}));
     EXPECT_TRUE(isColour(at(232, 120), {0, 255, 0}));
+}
+
+// Errors are read from the driver only every few frames (reading them stalls a threaded
+// driver), yet none goes unreported: within half a second, and before any read-back.
+TEST_F(GlFrame, AGlErrorIsReportedWithinHalfASecondAndBeforeAReadBack) {
+    orthoCamera();
+    frame();
+    ASSERT_FALSE(logs_.contains("GL error", "render"));
+    glEnable(GLenum(0x7fff));  // no such capability: GL_INVALID_ENUM
+    for (int i = 0; i < 30; ++i) engine_.frame(1.0f / 60.0f);
+    EXPECT_TRUE(logs_.contains("GL error 0x0500", "render"));
+    logs_.clear();
+    glEnable(GLenum(0x7fff));
+    frame();  // reads the frame back
+    EXPECT_TRUE(logs_.contains("GL error 0x0500", "render"));
+    logs_.clear();  // raised on purpose: the fixture's own check must not count them
 }
 
 // A software rasteriser gets a big mesh flushed to it in parts, and each frame handed on
