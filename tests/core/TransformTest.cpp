@@ -49,3 +49,35 @@ TEST(Transform, ChildWorldPoseFollowsParent) {
     expectNear(c.transform().localPosition, {-2, 0, 0});
     EXPECT_NEAR(math::signedYaw({0, 0, 1}, {1, 0, 0}), 90.0f, 1e-3f);
 }
+
+// A pass's world matrix is worked out once (the parent's shared by its children) and equals
+// the one computed afresh; a move shows from the next pass on.
+TEST(Transform, WorldMatrixOfAPassIsTheFreshOneUntilTheNextPass) {
+    Engine eng;
+    Scene s("t");
+    Object& p = s.createObject("p");
+    Object& a = p.createChild("a");
+    Object& b = p.createChild("b");
+    p.transform().localPosition = {5, 0, 0};
+    p.transform().setEulerAngles({0, 90, 0});
+    a.transform().localPosition = {0, 0, 1};
+    b.transform().localPosition = {0, 2, 0};
+    auto same = [](const Mat4& x, const Mat4& y) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                if (std::abs(x[c][r] - y[c][r]) > 1e-5f) return false;
+        return true;
+    };
+    const uint64_t first = Transform::newPass();
+    EXPECT_TRUE(same(a.transform().localToWorld(first), a.transform().localToWorld()));
+    EXPECT_TRUE(same(b.transform().localToWorld(first), b.transform().localToWorld()));
+    p.transform().localPosition = {-5, 0, 0};  // moved: a new pass sees it
+    const uint64_t second = Transform::newPass();
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(same(a.transform().localToWorld(second), a.transform().localToWorld()));
+    EXPECT_TRUE(same(b.transform().localToWorld(second), b.transform().localToWorld()));
+    expectNear(Vec3(b.transform().localToWorld(second)[3]), {-5, 2, 0});
+    // Pass 0 is never kept.
+    p.transform().localPosition = {1, 0, 0};
+    expectNear(Vec3(a.transform().localToWorld(0)[3]), {2, 0, 0});
+}

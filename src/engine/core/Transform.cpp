@@ -46,6 +46,15 @@ Mat4 Transform::localToWorld() const {
     return p ? p->localToWorld() * localMatrix() : localMatrix();
 }
 
+const Mat4& Transform::localToWorld(uint64_t pass) const {
+    if (pass == 0 || worldPass_ != pass) {
+        Transform* p = parent();
+        world_ = p ? p->localToWorld(pass) * localMatrix() : localMatrix();
+        worldPass_ = pass;
+    }
+    return world_;
+}
+
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::transformPoint(const Vec3& local) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. World values are
 // computed through the parent chain on request.
+#include <cstdint>
+
 #include "engine/core/MathUtil.h"
 
 namespace engine {
@@ -34,6 +36,11 @@ public:
 
     Mat4 localMatrix() const;
     Mat4 localToWorld() const;
+    // The same, worked out once per pass: a number from newPass() taken when nothing will
+    // move until the pass ends (the renderer takes one per frame). Parents keep theirs for
+    // their other children, so a car's thirty parts share one walk up the chain.
+    const Mat4& localToWorld(uint64_t pass) const;
+    static uint64_t newPass() { return ++lastPass_; }
     Mat4 worldToLocal() const;
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
@@ -49,6 +56,9 @@ public:
 private:
     friend class Object;
     Object* owner_;
+    mutable uint64_t worldPass_ = 0;  // the pass world_ belongs to; 0: none
+    mutable Mat4 world_{1.0f};
+    static inline uint64_t lastPass_ = 0;
 };
 
 }  // namespace engine

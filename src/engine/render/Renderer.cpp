@@ -500,6 +500,7 @@ void Renderer::sweep() {
 
 void Renderer::drawScene(Scene& scene, int width, int height) {
     ++frame_;
+    worldPass_ = Transform::newPass();  // nothing moves while a frame is drawn
     stats = {};
     if (frame_ % SweepEvery == 0) sweep();
     collect(scene);
@@ -768,7 +769,7 @@ void Renderer::gather(const Camera& cam, const Mat4& cullViewProj, Pass pass) {
             p.drawable = g != nullptr;
             if (!g) return;
             p.slot = uint32_t(g - meshSlots_.data());  // an index: uploading a LOD may move the slots
-            p.model = o.transform().localToWorld();
+            p.model = o.transform().localToWorld(worldPass_);
             // Culling uses the bounds of the vertices as uploaded, so a mesh whose bounds
             // were never recalculated is still culled right.
             const Bounds wb = Bounds{g->boundsMin, g->boundsMax}.transformed(p.model);

@@ -226,6 +226,7 @@ private:
     // The target being drawn into now: a material may not sample it (GL feedback loop).
     const RenderTexture* currentTarget_ = nullptr;
     uint64_t frame_ = 0;
+    uint64_t worldPass_ = 0;  // this frame's pass for the transforms' world matrices
     int errorsLogged_ = 0;
 };
 
