@@ -18,19 +18,19 @@ void FrameStats::add(double seconds, int drawCalls, bool sceneSwitched, double m
     if (!std::isfinite(seconds) || seconds < 0.0) return;
     times_.push_back(seconds * 1000.0);
     drawCalls_ += double(drawCalls);
-    if (std::isfinite(mainThreadSeconds) && mainThreadSeconds >= 0.0) {
-        mainMs_ += mainThreadSeconds * 1000.0;
-        ++mainFrames_;
-    }
-    if (std::isfinite(driverThreadSeconds) && driverThreadSeconds >= 0.0) {
-        driverMs_ += driverThreadSeconds * 1000.0;
-        ++driverFrames_;
-    }
+    main_.add(mainThreadSeconds);
+    driver_.add(driverThreadSeconds);
 }
 
-double FrameStats::meanMainThreadMs() const { return mainFrames_ ? mainMs_ / double(mainFrames_) : 0.0; }
+void FrameStats::ThreadTime::add(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0) return;
+    ms += seconds * 1000.0;
+    ++frames;
+}
 
-double FrameStats::meanDriverThreadMs() const { return driverFrames_ ? driverMs_ / double(driverFrames_) : 0.0; }
+double FrameStats::meanMainThreadMs() const { return main_.mean(); }
+
+double FrameStats::meanDriverThreadMs() const { return driver_.mean(); }
 
 double FrameStats::threadCpuSeconds() {
     timespec t{};
@@ -61,12 +61,12 @@ std::string FrameStats::summary() const {
                   times_.size(), median, median > 0.0 ? 1000.0 / median : 0.0, percentileMs(95.0), percentileMs(99.0),
                   percentileMs(100.0), meanDrawCalls(), leftOut_);
     std::string out = text;
-    if (mainFrames_ > 0) {
+    if (main_.frames > 0) {
         std::snprintf(text, sizeof text, "; main thread %.2f ms per frame (%.2f of the 16.7 ms of 60 Hz)",
                       meanMainThreadMs(), meanMainThreadMs() / (1000.0 / 60.0));
         out += text;
     }
-    if (driverFrames_ > 0) {
+    if (driver_.frames > 0) {
         std::snprintf(text, sizeof text, "; driver thread %.2f ms per frame", meanDriverThreadMs());
         out += text;
     }

@@ -39,12 +39,16 @@ public:
     std::string summary() const;
 
 private:
+    // A thread's CPU time over the frames that measured it.
+    struct ThreadTime {
+        double ms = 0.0;
+        size_t frames = 0;
+        void add(double seconds);  // negative or not finite: not measured
+        double mean() const { return frames ? ms / double(frames) : 0.0; }
+    };
     std::vector<double> times_;  // ms
     double drawCalls_ = 0.0;
-    double mainMs_ = 0.0;
-    size_t mainFrames_ = 0;
-    double driverMs_ = 0.0;
-    size_t driverFrames_ = 0;
+    ThreadTime main_, driver_;
     size_t leftOut_ = 0;
     int skipping_ = 0;
 };
