@@ -80,7 +80,8 @@ struct Batch {
     const WorldMesh* source = nullptr;
     Material material;
     int layer = 0;
-    std::vector<const MeshRenderer*> members;
+    // Each member with the mesh it casts with: its shadow mesh, or its own mesh.
+    std::vector<std::pair<const MeshRenderer*, const Mesh*>> members;
     bool shadowStandIns = false;  // a member casts with a shadow mesh of its own
 
     // Appends a source's triangles as clusters of the batch, so the renderer can still
@@ -165,8 +166,9 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         // Only clusters with detail of their own use it; the members with detail share one.
         batch.mesh->detailDistance = std::max(batch.mesh->detailDistance, m.detailDistance);
         batch.add(w, m, model, wb);
-        batch.members.push_back(r);
-        batch.shadowStandIns = batch.shadowStandIns || (r->shadowMesh() && r->shadowMesh()->validate("static batch"));
+        const bool standIn = r->shadowMesh() && r->shadowMesh()->validate("static batch");
+        batch.members.push_back({r, standIn ? r->shadowMesh().get() : &m});
+        batch.shadowStandIns = batch.shadowStandIns || standIn;
         r->setEnabled(false);
         ++result.merged;
     }
@@ -187,9 +189,8 @@ StaticBatchResult batchStatic(Scene& scene, const std::vector<MeshRenderer*>& re
         // The members' shadow meshes (or their meshes, where they have none) merged the same
         // way: the sun's pass draws far fewer triangles for the cell.
         Batch shadow;
-        for (const MeshRenderer* r : batch.members) {
-            const std::shared_ptr<Mesh>& own = r->shadowMesh();
-            const Mesh& m = own && own->validate("static batch") ? *own : *r->mesh();
+        for (const auto& [r, casting] : batch.members) {
+            const Mesh& m = *casting;
             const Mat4 model = r->transform().localToWorld();
             toWorld(m, model, w);
             shadow.add(w, m, model, boundsOf(w.vertices));
